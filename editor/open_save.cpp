@@ -1,0 +1,71 @@
+#include "open_save.h"
+
+#include <cstring>
+
+#include "board_view.h"
+#include "menu_state.h"
+#include "messages.h"
+#include "platform.h"
+
+char worldPath[WORLD_PATH_SIZE];
+
+// Not on the stack of openWorld: a record is 1676 bytes, and a message box
+// shown from here runs a modal loop that may nest further commands.
+static WorldRecord scratchRecord;
+
+void saveWorld() {
+    worldPath[0] = '\0';
+    if (!askWorldPath(SAVE_DIALOG, worldPath, WORLD_PATH_SIZE))
+        return;
+    copyNameText(worldRecord.name, NAME_SAVE_COUNT);
+    memcpy(worldRecord.magic, "KTV", 3);
+    worldRecord.lastColumn = editorState.lastColumn;
+    worldRecord.lastRow = editorState.lastRow;
+    if (!writeWorldFile(worldPath))
+        tell(ERREUR_007);
+}
+
+// A list's index is the bound minus 2. A bound read from a file can be any
+// 32-bit value, so it is clamped first: -2 and 18 are indexes the list does
+// not have, like every other index the subtraction could give past them.
+static int listIndexOfBound(int32_t bound) {
+    if (bound < 0)
+        return -2;
+    if (bound > SIZE_LIST_ENTRY_COUNT + 3)
+        return SIZE_LIST_ENTRY_COUNT + 1;
+    return bound - 2;
+}
+
+void openWorld() {
+    worldPath[0] = '\0';
+    if (!askWorldPath(OPEN_DIALOG, worldPath, WORLD_PATH_SIZE))
+        return;
+    switch (readWorldFile(worldPath, &scratchRecord)) {
+    case WORLD_FILE_UNREADABLE:
+        tell(ERREUR_006);
+        return;
+    case WORLD_FILE_DAMAGED:
+        tell(ERREUR_003);
+        return;
+    case WORLD_FILE_ACCEPTED:
+        break;
+    }
+    worldRecord = scratchRecord;
+
+    // The name field gets at most the 64 bytes of the field, even when the
+    // file holds no zero byte in them.
+    char name[sizeof worldRecord.name + 1];
+    memcpy(name, worldRecord.name, sizeof worldRecord.name);
+    name[sizeof worldRecord.name] = '\0';
+    setNameText(name);
+
+    editorState.lastColumn = worldRecord.lastColumn;
+    editorState.lastRow = worldRecord.lastRow;
+    editorState.worldOpen = 1;
+    editorState.selectedSlot = 0;
+    showWorldOpenMenu();
+    selectListEntry(WIDTH_LIST, listIndexOfBound(editorState.lastColumn));
+    selectListEntry(HEIGHT_LIST, listIndexOfBound(editorState.lastRow));
+    showPaletteImage(PaletteImage::SELECSOL);
+    refreshBoard();
+}

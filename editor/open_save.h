@@ -1,0 +1,17 @@
+// Saving the world to a .ktv file and opening one, with the dialogs and
+// messages around them. An accepted open switches the editor into its
+// world-open state by itself; the caller does nothing after it.
+#pragma once
+
+#include "../world/world_file.h"
+
+// The path last chosen in either dialog; emptied before every dialog.
+extern char worldPath[WORLD_PATH_SIZE];
+
+// Asks for a path and writes the world there; Erreur 007 when the write
+// fails, in which case whatever file stood there is untouched.
+void saveWorld();
+
+// Asks for a path and reads the world there: Erreur 006 when it cannot be
+// opened, Erreur 003 when it is damaged, and in both cases nothing changes.
+void openWorld();

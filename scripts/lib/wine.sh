@@ -1,0 +1,61 @@
+# Runs Windows programs under Wine in a prefix of the project's own, on the
+# user's display or on a private Xvfb display. Sourced by scripts/run and the
+# stages in tests/wine/.
+
+export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
+export WINEARCH=win32
+export WINEDEBUG=-all
+# No offers to install Wine's .NET and HTML runtimes: on a machine without a
+# screen those windows would never close.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+WINE_XVFB_PID=""
+
+# Starts Xvfb on the first free display and exports DISPLAY.
+start_private_display() {
+    # Start from a number of our own, so two runs side by side rarely meet.
+    local number=$((90 + $$ % 200))
+    while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do
+        number=$((number + 1))
+    done
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    WINE_XVFB_PID=$!
+    export DISPLAY=":$number"
+    local tries=0
+    until xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        if [[ $tries -gt 100 ]] || ! kill -0 "$WINE_XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start on $DISPLAY" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Creates the prefix on first use, with Wine's crash dialog turned off.
+prepare_wine_prefix() {
+    if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+        mkdir -p "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+        wineserver -w
+    fi
+}
+
+# Runs a program in a Wine virtual desktop, where the programs started in the
+# same desktop can see each other's windows.
+wine_in_desktop() {
+    local desktop=$1
+    shift
+    wine explorer "/desktop=$desktop,1024x768" "$@"
+}
+
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+    if [[ -n "$WINE_XVFB_PID" ]]; then
+        kill "$WINE_XVFB_PID" 2>/dev/null || true
+        wait "$WINE_XVFB_PID" 2>/dev/null || true
+        WINE_XVFB_PID=""
+    fi
+}

@@ -1,0 +1,143 @@
+#include "recording_platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/open_save.h"
+#include "world/world_file.h"
+#include "world/world_record.h"
+
+Recording recording;
+
+static void record(EventKind kind, int a = 0, int b = 0, int c = 0) {
+    if (recording.eventCount < MAX_EVENTS)
+        recording.events[recording.eventCount] = Event{kind, a, b, c};
+    ++recording.eventCount;
+}
+
+void startProgram() {
+    memset(&worldRecord, 0, sizeof worldRecord);
+    editorState = EditorState{0, 0, 19, 19};
+    memset(worldPath, 0, sizeof worldPath);
+
+    memset(&recording, 0, sizeof recording);
+    for (auto& column : recording.cells)
+        for (TileImage& cell : column)
+            cell = TileImage::SOL;
+    recording.palette = PaletteImage::SELECSOL;
+    for (bool& enabled : recording.menuEnabled)
+        enabled = true;
+    recording.menuEnabled[504] = false;
+    recording.menuEnabled[505] = false;
+    recording.listSelection[WIDTH_LIST] = 16;
+    recording.listSelection[HEIGHT_LIST] = 16;
+    strcpy(recording.nameText, "Monde n\xB0" "1");
+    recording.everyDialogPathEmpty = true;
+}
+
+void scriptDialog(const char* answer) {
+    recording.dialogAnswers[recording.dialogAnswerCount++] = answer;
+}
+
+std::string message(int index) {
+    return index < recording.messageCount ? recording.messageText[index] : "";
+}
+
+std::string lastMessage() {
+    return recording.messageCount ? message(recording.messageCount - 1) : "";
+}
+
+int countEvents(EventKind kind) {
+    int count = 0;
+    for (int i = 0; i < recording.eventCount && i < MAX_EVENTS; ++i)
+        count += recording.events[i].kind == kind;
+    return count;
+}
+
+void clearEvents() {
+    recording.eventCount = 0;
+}
+
+// The platform operations.
+
+void showMessage(const char* text, unsigned flags) {
+    int index = recording.messageCount;
+    if (index < MAX_MESSAGES) {
+        snprintf(recording.messageText[index], sizeof recording.messageText[index], "%s", text);
+        recording.messageFlags[index] = flags;
+        recording.messageCount = index + 1;
+    }
+    record(EV_MESSAGE, index);
+    if (void (*hook)() = recording.whileNextMessageShown) {
+        recording.whileNextMessageShown = nullptr;
+        hook();
+    }
+}
+
+void enableMenuEntry(int commandId, bool enabled) {
+    recording.menuEnabled[commandId] = enabled;
+    record(EV_MENU, commandId, enabled);
+}
+
+int selectedListEntry(SizeList list) {
+    return recording.listSelection[list];
+}
+
+void selectListEntry(SizeList list, int index) {
+    // As the list box does: -1 clears the selection, an index the list does
+    // not have leaves it as it was.
+    if (index == -1 || (index >= 0 && index < SIZE_LIST_ENTRY_COUNT))
+        recording.listSelection[list] = index;
+    record(EV_LIST, list, index);
+}
+
+void setNameText(const char* text) {
+    snprintf(recording.nameText, sizeof recording.nameText, "%s", text);
+    record(EV_NAME);
+}
+
+void copyNameText(char* buffer, int maxCount) {
+    size_t length = strlen(recording.nameText);
+    if (length > size_t(maxCount - 1))
+        length = maxCount - 1;
+    memcpy(buffer, recording.nameText, length);
+    buffer[length] = '\0';
+}
+
+bool askWorldPath(FileDialog dialog, char* path, int pathSize) {
+    record(EV_DIALOG, dialog);
+    if (path[0] != '\0')
+        recording.everyDialogPathEmpty = false;
+    int turn = recording.dialogsShown++;
+    const char* answer = turn < recording.dialogAnswerCount ? recording.dialogAnswers[turn] : nullptr;
+    if (!answer)
+        return false;
+    snprintf(path, pathSize, "%s", answer);
+    return true;
+}
+
+void requestQuit() {
+    ++recording.quitRequests;
+    record(EV_QUIT);
+}
+
+void showCellImage(int column, int row, TileImage image) {
+    recording.cells[column][row] = image;
+    record(EV_CELL, column, row, int(image));
+}
+
+void showPaletteImage(PaletteImage image) {
+    recording.palette = image;
+    record(EV_PALETTE, int(image));
+}
+
+void destroyCells() {
+    ++recording.cellsDestroyed;
+    record(EV_DESTROY);
+}
+
+bool replaceFile(const char* from, const char* to) {
+    if (recording.failReplace)
+        return false;
+    return rename(from, to) == 0;
+}

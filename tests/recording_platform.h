@@ -1,0 +1,69 @@
+// The host tests' window system: it implements the platform and board view
+// operations by recording what the logic asks for, and answers the file
+// dialogs from a script. Real files are read and written as in the program.
+#pragma once
+
+#include <string>
+
+#include "editor/board_view.h"
+#include "editor/platform.h"
+
+enum EventKind { EV_MESSAGE, EV_MENU, EV_LIST, EV_NAME, EV_DIALOG, EV_CELL, EV_PALETTE, EV_DESTROY, EV_QUIT };
+
+struct Event {
+    EventKind kind;
+    int a, b, c;  // message: index; menu: id, enabled; list: list, index;
+                  // dialog: kind; cell: column, row, image; palette: image
+};
+
+struct RecordedMessage {
+    std::string text;
+    unsigned flags;
+};
+
+const int MAX_EVENTS = 8192;
+const int MAX_MESSAGES = 64;
+const int MAX_DIALOG_ANSWERS = 8;
+
+struct Recording {
+    // What the window system shows now.
+    TileImage cells[19][19];  // [column][row], as the shell keeps its cells
+    PaletteImage palette;
+    bool menuEnabled[600];    // by command id
+    int listSelection[2];     // by SizeList; -1 for none
+    char nameText[512];
+
+    // What was asked of it, in order; counting goes on past the capacity.
+    Event events[MAX_EVENTS];
+    int eventCount;
+    char messageText[MAX_MESSAGES][1024];
+    unsigned messageFlags[MAX_MESSAGES];
+    int messageCount;
+
+    // Dialogs: answers are taken in turn; a null answer, or none left, cancels.
+    const char* dialogAnswers[MAX_DIALOG_ANSWERS];
+    int dialogAnswerCount;
+    int dialogsShown;
+    bool everyDialogPathEmpty;
+
+    bool failReplace;  // replaceFile fails, as a full or vanished volume would make it
+    int cellsDestroyed;
+    int quitRequests;
+
+    // Run once, from inside the next message, as if the user acted while
+    // the box is still open.
+    void (*whileNextMessageShown)();
+};
+
+extern Recording recording;
+
+// Puts the logic and the recorded window system in their start-up state: a
+// zero record, no world open, every cell SOL, the palette SELECSOL, both
+// lists at "19", the name "Monde n°1" and the menu as the resource has it.
+void startProgram();
+
+void scriptDialog(const char* answer);
+std::string message(int index);        // the text of the index-th message shown
+std::string lastMessage();
+int countEvents(EventKind kind);
+void clearEvents();
