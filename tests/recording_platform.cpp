@@ -9,9 +9,9 @@
 
 Recording recording;
 
-static void record(EventKind kind, int a = 0, int b = 0, int c = 0) {
+static void record(EventKind kind, int a = 0, int b = 0, int c = 0, int d = 0) {
     if (recording.eventCount < MAX_EVENTS)
-        recording.events[recording.eventCount] = Event{kind, a, b, c};
+        recording.events[recording.eventCount] = Event{kind, a, b, c, d};
     ++recording.eventCount;
 }
 
@@ -158,7 +158,7 @@ void requestQuit() {
 
 void showCellImage(int column, int row, TileImage image) {
     recording.cells[column][row] = image;
-    record(EV_CELL, column, row, int(image));
+    record(EV_CELL, column, row, int(image), cellAt(column, row));
 }
 
 void showPaletteImage(PaletteImage image) {

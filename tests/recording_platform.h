@@ -12,8 +12,9 @@ enum EventKind { EV_MESSAGE, EV_MENU, EV_LIST, EV_NAME, EV_DIALOG, EV_CELL, EV_P
 
 struct Event {
     EventKind kind;
-    int a, b, c;  // message: index; menu: id, enabled; list: list, index;
-                  // dialog: kind; cell: column, row, image; palette: image
+    int a, b, c, d;  // message: index; menu: id, enabled; list: list, index;
+                     // dialog: kind; palette: image;
+                     // cell: column, row, image, and the cell's value as it was shown
 };
 
 struct RecordedMessage {
