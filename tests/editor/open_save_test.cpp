@@ -327,3 +327,31 @@ TEST_F(OpenSave, PiecesOutsideTheFilesOwnMatrixBecomeFloor) {
     EXPECT_EQ(0, cellOf(out, 10, 2));
     EXPECT_EQ(PERSO, cellOf(out, 3, 3));
 }
+
+TEST_F(OpenSave, AWorldComesBackAsItWasSaved) {
+    createWorldWithCharacter();
+    cellAt(0, 0) = MUR;
+    cellAt(18, 18) = CAIPOINT;
+    recording.listSelection[WIDTH_LIST] = 10;  // "13": columns 0 to 12
+    recording.listSelection[HEIGHT_LIST] = 14;  // "17": rows 0 to 16
+    runCommand(ID_MATRIX_APPLY);
+    strcpy(recording.nameText, "Aller-retour");
+    save(path("trip.ktv"));
+    runCommand(ID_WORLD_CLOSE);
+    runCommand(ID_WORLD_CREATE);
+    strcpy(recording.nameText, "autre");
+    runCommand(ID_WORLD_CLOSE);
+
+    open(path("trip.ktv"));
+    EXPECT_EQ(0, recording.messageCount);
+    EXPECT_EQ("Aller-retour", std::string(recording.nameText));
+    EXPECT_EQ(12, editorState.lastColumn);
+    EXPECT_EQ(16, editorState.lastRow);
+    EXPECT_EQ(10, recording.listSelection[WIDTH_LIST]);
+    EXPECT_EQ(14, recording.listSelection[HEIGHT_LIST]);
+    EXPECT_EQ(TileImage::PERSO, recording.cells[4][2]);
+    EXPECT_EQ(TileImage::MUR, recording.cells[0][0]);
+    EXPECT_EQ(TileImage::RIEN, recording.cells[18][18]);  // trimmed by the smaller matrix before the save
+    EXPECT_EQ(TileImage::RIEN, recording.cells[13][0]);
+    EXPECT_EQ(TileImage::SOL, recording.cells[12][16]);
+}
