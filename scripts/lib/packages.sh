@@ -4,7 +4,7 @@
 EDITCRATOVAN_PACKAGES=(
     cmake make g++ libgtest-dev libstb-dev
     g++-mingw-w64-i686 binutils-mingw-w64-i686
-    wine wine32 xvfb x11-utils imagemagick
+    wine wine32 fonts-wine xvfb x11-utils imagemagick
 )
 
 package_missing() {

@@ -41,6 +41,14 @@ prepare_wine_prefix() {
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
         wineserver -w
     fi
+    # This Wine does not find the fonts of its own package where they are
+    # installed; without them captions lose their buttons (Marlett) and
+    # dialogs their face (Tahoma). The prefix's font folder it does read.
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    if [[ -d /usr/share/wine/fonts && ! -f "$fonts/marlett.ttf" ]]; then
+        mkdir -p "$fonts"
+        cp /usr/share/wine/fonts/*.ttf "$fonts/"
+    fi
 }
 
 # Runs a program in a Wine virtual desktop, where the programs started in the
