@@ -9,8 +9,9 @@
 
 const int BOARD_PICTURE_SIZE = BOARD_SIZE * 32 - 1;  // the last tile ends at the edge
 
-// The seams show the board frame's background, the system's face colour.
-const Rgb SEAM = {212, 208, 200};
+// The seams show the board frame's background, the system's face colour:
+// as measured on the editor running under Wine.
+const Rgb SEAM = {245, 245, 245};
 
 // BOARD_PICTURE_SIZE squared pixels, row after row from the top, each pixel
 // repeated scale times across and down.
