@@ -2,6 +2,8 @@
 // Win32 on the windows, menu and bitmaps that main.cpp made at start-up.
 #include "win32.h"
 
+#include <cstring>
+
 #include "editor/board_view.h"
 #include "editor/messages.h"
 #include "editor/platform.h"
@@ -33,8 +35,16 @@ void setNameText(const char* text) {
     SetWindowTextA(nameField, text);
 }
 
+// Through a buffer of our own, so that only the text and its zero reach the
+// caller's buffer, whatever the control writes behind them.
 void copyNameText(char* buffer, int maxCount) {
-    GetWindowTextA(nameField, buffer, maxCount);
+    char text[256];
+    if (maxCount > int(sizeof text))
+        maxCount = sizeof text;
+    text[0] = '\0';
+    GetWindowTextA(nameField, text, maxCount);
+    text[maxCount - 1] = '\0';
+    memcpy(buffer, text, strlen(text) + 1);
 }
 
 // The dialogs are given the structure as it was before Windows 2000, 76
