@@ -140,7 +140,9 @@ static int iconShown(HWND box) {
             secondLikeness = likeness;
         }
     }
-    return (bestLikeness >= 950 && secondLikeness < 900) ? best : -1;
+    // The icons share much of their transparent background, so the one shown
+    // must match almost every pixel and clearly more than any other.
+    return (bestLikeness >= 990 && secondLikeness <= bestLikeness - 30) ? best : -1;
 }
 
 static const char* iconName(unsigned flag) {
@@ -183,6 +185,10 @@ bool takeMessage(char* text, size_t size, unsigned icon) {
     if (buttons != 1 || buttonId != IDOK)
         return closeBox(box) && failed("the message box \"%s\" shows %d buttons, not one OK",
                                        escaped(text), buttons);
+    // With no owner, the box goes behind the main window whenever that is
+    // pressed while the box is up (the second press of a double click does
+    // it), as a person would see; to read its icon it is brought forward.
+    SetForegroundWindow(box);
     // The box may be drawn a little after it exists.
     int shown = -1;
     DWORD start = now();

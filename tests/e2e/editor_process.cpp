@@ -103,7 +103,10 @@ bool startEditor() {
         return failed("the start-up board (floor everywhere, SOL framed) was never drawn: "
                       "cell 0,0 shows %d, cell 18,18 %d, palette frames %d",
                       tileShown(0, 0), tileShown(18, 18), framedSlot());
-    return true;
+    // A person's first press lands on a window that is already in front. A
+    // press that both activated the window and brought up a message box
+    // was seen to leave the box behind the main window.
+    return bringEditorForward();
 }
 
 bool expectEditorExit(const char* how) {

@@ -20,9 +20,10 @@ static void sendMouse(DWORD flags, int dx, int dy) {
     SendInput(1, &input, sizeof input);
 }
 
-// Absolute coordinates run from 0 to 65535 across the desktop.
+// Absolute coordinates run from 0 to 65535 across the desktop, and Wine
+// turns them back into pixels rounding down: rounding up here lands exactly.
 static int normalised(int pixel, int extent) {
-    return int((pixel * 65536LL + extent / 2) / extent);
+    return int((pixel * 65536LL + extent - 1) / extent);
 }
 
 // Waits until GetCursorPos reports a position that holds still, or the target.
@@ -37,30 +38,58 @@ static POINT settledCursor(POINT target) {
             return cursor;
         steady = (cursor.x == seen.x && cursor.y == seen.y) ? steady + 1 : 0;
         seen = cursor;
-        if (steady >= 10)
+        // GetCursorPos can trail the move by tens of milliseconds.
+        if (steady >= 40)
             break;
         Sleep(5);
     }
     return seen;
 }
 
+// Absolute pixels for SendInput, where the earlier moves have shown them to
+// land.
+static int aimX, aimY;
+
 static bool moveTo(int x, int y) {
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
     POINT target = {x, y};
-    int aimX = x, aimY = y;
+    int pixelX = x, pixelY = y;
     POINT cursor = {0, 0};
     for (int attempt = 0; attempt < 8; ++attempt) {
-        sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, normalised(aimX, width),
-                  normalised(aimY, height));
+        aimX = normalised(pixelX, width);
+        aimY = normalised(pixelY, height);
+        sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, aimX, aimY);
         cursor = settledCursor(target);
-        if (cursor.x == x && cursor.y == y)
-            return true;
-        aimX += x - cursor.x;
-        aimY += y - cursor.y;
+        if (cursor.x == x && cursor.y == y) {
+            // The pointer was seen to reach its target and then spring back
+            // to where it came from, so it must stay there a moment.
+            Sleep(30);
+            cursor = settledCursor(target);
+            if (cursor.x == x && cursor.y == y)
+                return true;
+            continue;
+        }
+        pixelX += x - cursor.x;
+        pixelY += y - cursor.y;
     }
     return failed("the pointer would not go to %d,%d (it stays at %ld,%ld)", x, y, cursor.x,
                   cursor.y);
+}
+
+// The buttons carry the position too, so a press lands where the pointer was
+// checked even if the pointer is moved back behind the driver's back.
+static void sendButtons(int count) {
+    INPUT inputs[4];
+    ZeroMemory(inputs, sizeof inputs);
+    for (int i = 0; i < count; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = aimX;
+        inputs[i].mi.dy = aimY;
+        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
+                               (i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    }
+    SendInput(UINT(count), inputs, sizeof inputs[0]);
 }
 
 // Two presses near each other within the double-click time would make a
@@ -78,8 +107,7 @@ bool pressAtScreen(int x, int y) {
     waitOutDoubleClick(x, y);
     if (!moveTo(x, y))
         return false;
-    sendMouse(MOUSEEVENTF_LEFTDOWN, 0, 0);
-    sendMouse(MOUSEEVENTF_LEFTUP, 0, 0);
+    sendButtons(2);
     lastPress.x = x;
     lastPress.y = y;
     lastPressTime = now();
@@ -96,13 +124,7 @@ bool doubleClickAt(int x, int y) {
     waitOutDoubleClick(point.x, point.y);
     if (!moveTo(point.x, point.y))
         return false;
-    INPUT inputs[4];
-    ZeroMemory(inputs, sizeof inputs);
-    for (int i = 0; i < 4; ++i) {
-        inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dwFlags = (i % 2 == 0) ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    }
-    SendInput(4, inputs, sizeof inputs[0]);
+    sendButtons(4);
     lastPress = point;
     lastPressTime = now();
     return true;

@@ -67,6 +67,12 @@ static bool expectError(Message message) {
     return expectMessage(text, messages[message].icon);
 }
 
+// Of the two presses of a double click only the first acts: one message,
+// and no second one after it.
+static bool doubleClickForOneMessage(int x, int y, Message message) {
+    return doubleClickAt(x, y) && expectError(message) && expectNoMessage(1000);
+}
+
 static const char* const helpLines[] = {
     "***********************************************************               ",
     "PLACER UNE PIECE:",
@@ -537,8 +543,8 @@ static bool scenarioNoWorldOpen() {
     // A palette press asks for a world; the second press of a double click
     // is not a second press.
     if (!pressAt(PALETTE_X, slotCentreY[SLOT_MUR]) || !expectError(E001) ||
-        !doubleClickAt(PALETTE_X, slotCentreY[SLOT_POINT]) || !expectError(E001) ||
-        !expectNoMessage(1000) || !expectFramedSlot(SLOT_SOL))
+        !doubleClickForOneMessage(PALETTE_X, slotCentreY[SLOT_POINT], E001) ||
+        !expectFramedSlot(SLOT_SOL))
         return false;
     // Board, name field and lists: nothing, and no message.
     if (!pressForNothing(cellCentreX(5), cellCentreY(5)) ||
@@ -732,8 +738,12 @@ static bool scenarioMainRoad() {
 static bool scenarioOneCharacter() {
     if (!startEditor() || !createWorld())
         return false;
-    // Placing the character, then a second one, then choosing it again.
-    if (!chooseSlot(SLOT_PERSO) || !stamp(3, 3) || !pressAt(cellCentreX(5), cellCentreY(5)) ||
+    // Placing the character with a double click: had the second press acted
+    // too, it would have met the character rule. Then a second character,
+    // and choosing it again.
+    board[3][3] = T_PERSO;
+    if (!chooseSlot(SLOT_PERSO) || !doubleClickAt(cellCentreX(3), cellCentreY(3)) ||
+        !expectBoard(board) || !expectNoMessage(1000) || !pressAt(cellCentreX(5), cellCentreY(5)) ||
         !expectError(E004) || !expectBoard(board) || !pressAt(cellCentreX(3), cellCentreY(3)) ||
         !expectError(E004) || !expectBoard(board))
         return false;
@@ -769,11 +779,12 @@ static bool scenarioMatrix() {
     board[1][1] = board[2][2] = T_CAISSE;
     if (!expectBoard(board))
         return false;
-    // Outside the matrix: one message, also for a double click, and the
-    // matrix rule before the character rule.
+    // Outside the matrix: one message, also for a double click (on a cell
+    // clear of where the box comes up), and the matrix rule before the
+    // character rule.
     if (!pressAt(cellCentreX(3), cellCentreY(0)) || !expectError(E002) ||
-        !doubleClickAt(cellCentreX(10), cellCentreY(10)) || !expectError(E002) ||
-        !expectNoMessage(1000) || !chooseSlot(SLOT_PERSO) || !stamp(0, 0) ||
+        !doubleClickForOneMessage(cellCentreX(16), cellCentreY(2), E002) ||
+        !chooseSlot(SLOT_PERSO) || !stamp(0, 0) ||
         !pressAt(cellCentreX(8), cellCentreY(8)) || !expectError(E002) || !expectBoard(board))
         return false;
     // Back to "19" and "19": floor where the boxes stood, and bounds of 18.

@@ -100,6 +100,11 @@ static bool inPerso(int x, int y) {
            inRectangle(x, y, 11, 19, 14, 28);   // body
 }
 
+// The wall tile is a two-colour bitmap, which the system draws with the
+// colours of the control that shows it: its white dots come out in the
+// control's background colour, the face colour of buttons and dialogs.
+static COLORREF murDot = WHITE;
+
 // Pixel (x, y) of a tile, x and y from 0 to 30 from the top left.
 static COLORREF tilePixel(int tile, int x, int y) {
     switch (tile) {
@@ -122,7 +127,7 @@ static COLORREF tilePixel(int tile, int x, int y) {
     case T_PERSO:
         return inPerso(x, y) ? BLACK : TILE_GREY;
     case T_MUR:
-        return (x % 2 == 1 && y % 2 == 1) ? WHITE : BLACK;
+        return (x % 2 == 1 && y % 2 == 1) ? murDot : BLACK;
     }
     return CLR_INVALID;
 }
@@ -130,6 +135,11 @@ static COLORREF tilePixel(int tile, int x, int y) {
 static bool cellMatches(int column, int row, int tile) {
     int left = BOARD_LEFT + CELL_PITCH * column;
     int top = BOARD_TOP + CELL_PITCH * row;
+    if (tile == T_MUR) {
+        murDot = clientPixel(left + 1, top + 1);
+        if (murDot != WHITE && murDot != GetSysColor(COLOR_BTNFACE))
+            return false;
+    }
     for (int y = 0; y < TILE_SIZE; ++y)
         for (int x = 0; x < TILE_SIZE; ++x)
             if (clientPixel(left + x, top + y) != tilePixel(tile, x, y))
