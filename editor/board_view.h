@@ -1,7 +1,7 @@
 // The board and palette as the user sees them. The logic never draws: it
 // names the picture each cell and the palette show. The three operations
 // below are the platform's (shell/ over Win32, a recording layer in the
-// tests); tileForCode and refreshBoard are the logic's own.
+// tests); refreshBoard is the logic's own.
 #pragma once
 
 #include "../world/pieces.h"
@@ -14,9 +14,6 @@ void showPaletteImage(PaletteImage image);
 
 // Destroys the 361 cell controls; the view is not used after it.
 void destroyCells();
-
-// The tile of a piece code; false for a value that is no piece.
-bool tileForCode(int32_t code, TileImage* tile);
 
 // Trims every board cell outside the matrix to SOL and shows RIEN there,
 // and shows every cell inside its piece again. A value that is no piece

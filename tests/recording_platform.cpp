@@ -9,9 +9,9 @@
 
 Recording recording;
 
-static void record(EventKind kind, int a = 0, int b = 0, int c = 0) {
+static void record(EventKind kind, int a = 0, int b = 0, int c = 0, int d = 0) {
     if (recording.eventCount < MAX_EVENTS)
-        recording.events[recording.eventCount] = Event{kind, a, b, c};
+        recording.events[recording.eventCount] = Event{kind, a, b, c, d};
     ++recording.eventCount;
 }
 
@@ -33,6 +33,41 @@ void startProgram() {
     recording.listSelection[HEIGHT_LIST] = 16;
     strcpy(recording.nameText, "Monde n\xB0" "1");
     recording.everyDialogPathEmpty = true;
+}
+
+Snapshot snapshot() {
+    Snapshot s;
+    memcpy(s.record, &worldRecord, sizeof s.record);
+    s.worldOpen = editorState.worldOpen;
+    s.selectedSlot = editorState.selectedSlot;
+    s.lastColumn = editorState.lastColumn;
+    s.lastRow = editorState.lastRow;
+    memcpy(s.cells, recording.cells, sizeof s.cells);
+    s.palette = recording.palette;
+    for (int i = 0; i < 4; ++i)
+        s.menuEnabled[i] = recording.menuEnabled[502 + i];
+    s.listSelection[0] = recording.listSelection[0];
+    s.listSelection[1] = recording.listSelection[1];
+    s.name = recording.nameText;
+    return s;
+}
+
+std::string differences(const Snapshot& a, const Snapshot& b) {
+    std::string found;
+    for (size_t i = 0; i < sizeof a.record; ++i)
+        if (a.record[i] != b.record[i]) {
+            found += "record byte " + std::to_string(i) + "; ";
+            break;
+        }
+    if (a.worldOpen != b.worldOpen) found += "worldOpen; ";
+    if (a.selectedSlot != b.selectedSlot) found += "selectedSlot; ";
+    if (a.lastColumn != b.lastColumn || a.lastRow != b.lastRow) found += "bounds; ";
+    if (memcmp(a.cells, b.cells, sizeof a.cells) != 0) found += "cell images; ";
+    if (a.palette != b.palette) found += "palette; ";
+    if (memcmp(a.menuEnabled, b.menuEnabled, sizeof a.menuEnabled) != 0) found += "menu; ";
+    if (a.listSelection[0] != b.listSelection[0] || a.listSelection[1] != b.listSelection[1]) found += "lists; ";
+    if (a.name != b.name) found += "name field; ";
+    return found;
 }
 
 void scriptDialog(const char* answer) {
@@ -123,7 +158,7 @@ void requestQuit() {
 
 void showCellImage(int column, int row, TileImage image) {
     recording.cells[column][row] = image;
-    record(EV_CELL, column, row, int(image));
+    record(EV_CELL, column, row, int(image), cellAt(column, row));
 }
 
 void showPaletteImage(PaletteImage image) {

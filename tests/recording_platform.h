@@ -12,8 +12,9 @@ enum EventKind { EV_MESSAGE, EV_MENU, EV_LIST, EV_NAME, EV_DIALOG, EV_CELL, EV_P
 
 struct Event {
     EventKind kind;
-    int a, b, c;  // message: index; menu: id, enabled; list: list, index;
-                  // dialog: kind; cell: column, row, image; palette: image
+    int a, b, c, d;  // message: index; menu: id, enabled; list: list, index;
+                     // dialog: kind; palette: image;
+                     // cell: column, row, image, and the cell's value as it was shown
 };
 
 struct RecordedMessage {
@@ -61,6 +62,21 @@ extern Recording recording;
 // zero record, no world open, every cell SOL, the palette SELECSOL, both
 // lists at "19", the name "Monde n°1" and the menu as the resource has it.
 void startProgram();
+
+// Everything a refusal must leave as it was: the record, the live state and
+// what the window system shows.
+struct Snapshot {
+    unsigned char record[1676];
+    int worldOpen, selectedSlot, lastColumn, lastRow;
+    TileImage cells[19][19];
+    PaletteImage palette;
+    bool menuEnabled[4];  // 502..505
+    int listSelection[2];
+    std::string name;
+};
+Snapshot snapshot();
+// What differs between two snapshots, in words; empty when nothing does.
+std::string differences(const Snapshot& before, const Snapshot& after);
 
 void scriptDialog(const char* answer);
 std::string message(int index);        // the text of the index-th message shown

@@ -21,6 +21,9 @@ enum PieceCode : int32_t {
 enum class TileImage { SOL, POINT, PERSO, CAISSE, MUR, CAIPOINT, RIEN };
 const int TILE_IMAGE_COUNT = 7;
 
+// The tile of a piece code; false for a value that is no piece.
+bool tileForCode(int32_t code, TileImage* tile);
+
 // The six 99 x 300 palette pictures, each framing one slot.
 enum class PaletteImage { SELECSOL, SELECPOINT, SELECCAISSE, SELECCAIPOINT, SELECPERSO, SELECMUR };
 const int PALETTE_IMAGE_COUNT = 6;

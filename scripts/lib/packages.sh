@@ -2,7 +2,7 @@
 # Sourced by scripts/build, scripts/test and scripts/run.
 
 EDITCRATOVAN_PACKAGES=(
-    cmake make g++ libgtest-dev
+    cmake make g++ libgtest-dev libstb-dev
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32 xvfb x11-utils imagemagick
 )

@@ -1,0 +1,33 @@
+// What ktvtool says about a world file: reading it as it is, whatever it
+// holds, counting its pieces and finding what would keep it from being a
+// sound, solvable world.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "world/world_record.h"
+
+struct LoadedWorld {
+    WorldRecord record;  // zeros past the end of a short file
+    long size;           // the file's length in bytes
+};
+
+// False, with a message, when the file cannot be read at all.
+bool loadWorld(const std::string& path, LoadedWorld* world, std::string* error);
+
+// The board cells that belong to the world: columns 0..width-1, rows
+// 0..height-1, the record's bounds cut down to the 19 x 19 board.
+int matrixWidth(const WorldRecord& record);
+int matrixHeight(const WorldRecord& record);
+
+const char* pieceName(int32_t code);  // "SOL" .. "CAIPOINT", or nullptr
+
+struct PieceCounts {
+    int pieces[6];  // by PieceCode, inside the matrix
+    int noPiece;    // cells inside the matrix holding another value
+};
+PieceCounts countPieces(const WorldRecord& record);
+
+// One sentence per problem, in the order a reader would fix them.
+std::vector<std::string> worldProblems(const LoadedWorld& world);

@@ -1,0 +1,69 @@
+#include "test_files.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::string makeTemporaryFolder() {
+    char pattern[] = "/tmp/editcratovan-test-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    return folder ? folder : "";
+}
+
+Bytes readFile(const std::string& path) {
+    Bytes bytes;
+    FILE* stream = fopen(path.c_str(), "rb");
+    if (!stream)
+        return bytes;
+    int c;
+    while ((c = fgetc(stream)) != EOF)
+        bytes.push_back(uint8_t(c));
+    fclose(stream);
+    return bytes;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    FILE* stream = fopen(path.c_str(), "wb");
+    if (!bytes.empty())
+        fwrite(bytes.data(), 1, bytes.size(), stream);
+    fclose(stream);
+}
+
+static void putInt32(Bytes& file, size_t offset, int32_t value) {
+    uint32_t bits = uint32_t(value);
+    for (int i = 0; i < 4; ++i)
+        file[offset + i] = uint8_t(bits >> (8 * i));
+}
+
+int32_t int32At(const Bytes& file, size_t offset) {
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= uint32_t(file[offset + i]) << (8 * i);
+    return int32_t(bits);
+}
+
+Bytes worldFileBytes(int32_t lastColumn, int32_t lastRow, const char* name) {
+    Bytes file(1676, 0);
+    file[0] = 'K';
+    file[1] = 'T';
+    file[2] = 'V';
+    putInt32(file, 4, lastColumn);
+    putInt32(file, 8, lastRow);
+    memcpy(&file[12], name, strlen(name));
+    return file;
+}
+
+void putCell(Bytes& file, int column, int row, int32_t value) {
+    putInt32(file, 76 + 80 * row + 4 * column, value);
+}
+
+int32_t cellOf(const Bytes& file, int column, int row) {
+    return int32At(file, 76 + 80 * row + 4 * column);
+}

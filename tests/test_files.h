@@ -1,0 +1,21 @@
+// Real files for the tests: a fresh folder per test, and whole-file reads
+// and writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef std::vector<uint8_t> Bytes;
+
+std::string makeTemporaryFolder();
+Bytes readFile(const std::string& path);
+bool fileExists(const std::string& path);
+void writeFile(const std::string& path, const Bytes& bytes);
+
+// A world file image: 1676 bytes with the magic, the bounds and the name
+// given and every other byte zero.
+Bytes worldFileBytes(int32_t lastColumn, int32_t lastRow, const char* name = "");
+void putCell(Bytes& file, int column, int row, int32_t value);
+int32_t cellOf(const Bytes& file, int column, int row);
+int32_t int32At(const Bytes& file, size_t offset);
