@@ -166,9 +166,22 @@ static bool boxGone() {
 static bool closeBox(HWND box) {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     shownBox = box;
-    if (!waitFor(boxGone, 5000))
-        return failed("the message box would not close");
-    return true;
+    if (waitFor(boxGone, 5000))
+        return true;
+    // A box stays while a second one, brought up from within its own modal
+    // loop, is still open.
+    for (HWND other = findEditorWindow("#32770", MSG_CAPTION, NULL); other;
+         other = findEditorWindow("#32770", MSG_CAPTION, other)) {
+        HWND text = other != box ? childStatic(other, false) : NULL;
+        if (text) {
+            char seen[2048];
+            windowText(text, seen, sizeof seen);
+            PostMessageA(other, WM_COMMAND, IDOK, 0);
+            return failed("a second message came up while the first was open: \"%s\"",
+                          escaped(seen));
+        }
+    }
+    return failed("the message box would not close");
 }
 
 bool takeMessage(char* text, size_t size, unsigned icon) {

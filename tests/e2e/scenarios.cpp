@@ -264,11 +264,25 @@ static bool writeWorkFile(const char* name, const unsigned char* bytes, size_t l
     return writeFileBytes(path, bytes, length);
 }
 
+static char savedPath[MAX_PATH];
+static const unsigned char* savedExpected;
+
+static bool savedAsExpected() {
+    static unsigned char file[WORLD_FILE_SIZE + 1];
+    size_t length = 0;
+    return readFileBytes(savedPath, file, sizeof file, &length) &&
+           length == size_t(WORLD_FILE_SIZE) && memcmp(file, savedExpected, WORLD_FILE_SIZE) == 0;
+}
+
+// The editor writes the file once its dialog has gone, so the file is
+// watched until it holds what it should, and only then judged.
 static bool expectSaved(const char* name, const unsigned char* expected) {
     static unsigned char saved[WORLD_FILE_SIZE];
-    char path[MAX_PATH];
-    workPath(path, name);
-    return readSavedWorld(path, saved) && expectWorldBytes(saved, expected);
+    workPath(savedPath, name);
+    savedExpected = expected;
+    if (waitFor(savedAsExpected, 10000))
+        return true;
+    return readSavedWorld(savedPath, saved) && expectWorldBytes(saved, expected);
 }
 
 static bool quitByCommand() {
@@ -380,6 +394,23 @@ static bool checkCells() {
     return true;
 }
 
+// Between neighbouring tiles a one-pixel seam of the board frame's own
+// background, the system's face colour, draws the grid.
+static bool checkSeams() {
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    if (!captureScreen())
+        return failed("the screen cannot be read");
+    for (int i = 0; i + 1 < BOARD_SIZE; ++i) {
+        int seam = 201 + 32 * i;
+        COLORREF column = clientPixel(seam, cellCentreY(i));
+        COLORREF row = clientPixel(cellCentreX(i), seam - 163);
+        if (column != face || row != face)
+            return failed("the seams after tile %d are %06lx and %06lx, not the face colour %06lx",
+                          i, column, row, face);
+    }
+    return true;
+}
+
 static bool checkListEntries(int id) {
     HWND list = control(id);
     int count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
@@ -488,7 +519,7 @@ static bool scenarioStartUp() {
         if (!checkControl(row))
             return false;
     expectEmptyBoard(19, 19);
-    if (!checkCells() || !checkListEntries(ID_WIDTH_LIST) || !checkListEntries(ID_HEIGHT_LIST) ||
+    if (!checkCells() || !checkSeams() || !checkListEntries(ID_WIDTH_LIST) || !checkListEntries(ID_HEIGHT_LIST) ||
         !expectListSelections(16, 16) || !expectNameText(FIRST_NAME) || !expectBoard(board) ||
         !expectFramedSlot(SLOT_SOL) || !checkStoredMenu())
         return false;
@@ -743,7 +774,7 @@ static bool scenarioOneCharacter() {
     // and choosing it again.
     board[3][3] = T_PERSO;
     if (!chooseSlot(SLOT_PERSO) || !doubleClickAt(cellCentreX(3), cellCentreY(3)) ||
-        !expectBoard(board) || !expectNoMessage(1000) || !pressAt(cellCentreX(5), cellCentreY(5)) ||
+        !expectNoMessage(1000) || !expectBoard(board) || !pressAt(cellCentreX(5), cellCentreY(5)) ||
         !expectError(E004) || !expectBoard(board) || !pressAt(cellCentreX(3), cellCentreY(3)) ||
         !expectError(E004) || !expectBoard(board))
         return false;

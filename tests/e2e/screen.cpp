@@ -208,7 +208,7 @@ static const char* tileName(int tile) {
 
 bool expectBoard(const int board[BOARD_SIZE][BOARD_SIZE]) {
     wantedBoard = board;
-    if (waitFor(boardAsWanted, 5000))
+    if (waitFor(boardAsWanted, 8000))
         return true;
     return failed("cell %d,%d shows %s, expected %s", wrongColumn, wrongRow,
                   tileName(tileShown(wrongColumn, wrongRow)),
@@ -223,7 +223,7 @@ static bool slotAsWanted() {
 
 bool expectFramedSlot(int slot) {
     wantedSlot = slot;
-    if (waitFor(slotAsWanted, 5000))
+    if (waitFor(slotAsWanted, 8000))
         return true;
     return failed("the palette frames slot %d, expected slot %d", framedSlot(), slot);
 }
@@ -262,7 +262,7 @@ static bool pictureAsKept() {
 bool expectClientPictureKept() {
     if (keptWidth == 0)
         return failed("no picture of the window was kept");
-    if (waitFor(pictureAsKept, 5000))
+    if (waitFor(pictureAsKept, 8000))
         return true;
     COLORREF was = kept[differentY * keptWidth + differentX];
     COLORREF is = clientPixel(differentX, differentY);

@@ -33,8 +33,8 @@ trap 'rm -f "$log"; stop_wine' EXIT
 
 # Generous: a slow machine takes a few minutes; a hung editor must not hang
 # the whole test run.
-timeout 900 wine explorer "/desktop=e2e$$,1024x768" "$(winepath -w "$driver")" \
-    "$(winepath -w "$exe")" "$(winepath -w "$work")" "$@" 2>/dev/null |
+timeout 900 wine explorer "/desktop=e2e$$,1024x768" "$(winepath -w "$driver" 2>/dev/null)" \
+    "$(winepath -w "$exe" 2>/dev/null)" "$(winepath -w "$work" 2>/dev/null)" "$@" 2>/dev/null |
     tr -d '\r' | tee "$log"
 
 if ! grep -qE '^[0-9]+ passed, [0-9]+ failed$' "$log"; then
