@@ -266,10 +266,14 @@ bool fillFileDialog(const char* title, const char* path, bool replacing) {
     HWND field = GetDlgItem(fileDialog, FILE_NAME_FIELD);
     if (!field)
         return failed("the dialog \"%s\" has no file-name field %d", title, FILE_NAME_FIELD);
+    // Every dialog starts from an empty name, whatever the last one chose.
+    char typed[MAX_PATH * 2];
+    windowText(field, typed, sizeof typed);
+    if (typed[0])
+        return failed("the dialog \"%s\" opened with the file name \"%s\"", title, typed);
     wchar_t wide[MAX_PATH];
     MultiByteToWideChar(1252, 0, path, -1, wide, MAX_PATH);
     SendMessageW(field, WM_SETTEXT, 0, LPARAM(wide));
-    char typed[MAX_PATH * 2];
     windowText(field, typed, sizeof typed);
     if (strcmp(typed, path) != 0)
         return failed("the file-name field holds \"%s\" after typing \"%s\"", typed, path);

@@ -220,16 +220,27 @@ void typeText(const wchar_t* text) {
     }
 }
 
+static LRESULT windowPart(int x, int y) {
+    DWORD_PTR part = HTNOWHERE;
+    SendMessageTimeoutA(mainWindow, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000,
+                        &part);
+    return LRESULT(part);
+}
+
 bool pressCloseBox() {
     RECT frame;
     GetWindowRect(mainWindow, &frame);
     for (int y = frame.top + 1; y < frame.top + 40; ++y) {
         for (int x = frame.right - 2; x > frame.right - 80; --x) {
-            DWORD_PTR part = 0;
-            SendMessageTimeoutA(mainWindow, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG,
-                                2000, &part);
-            if (part == HTCLOSE)
-                return pressAtScreen(x - 3, y + 3);
+            if (windowPart(x, y) != HTCLOSE)
+                continue;
+            // From its top right corner to the middle of the box.
+            int left = x, bottom = y;
+            while (windowPart(left - 1, y) == HTCLOSE)
+                --left;
+            while (windowPart(x, bottom + 1) == HTCLOSE)
+                ++bottom;
+            return pressAtScreen((left + x) / 2, (y + bottom) / 2);
         }
     }
     return failed("the main window shows no close box");

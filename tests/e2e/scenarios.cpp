@@ -713,9 +713,17 @@ static bool scenarioMainRoad() {
         !chooseSlot(SLOT_PERSO) || !stamp(18, 18) || !chooseSlot(SLOT_MUR) || !stamp(9, 9) ||
         !stamp(10, 9) || !chooseSlot(SLOT_SOL) || !stamp(10, 9))
         return false;
+    // The field takes no more than it can show.
+    char typed[256];
+    if (!typeName(L"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM"))
+        return false;
+    int length = windowText(control(ID_NAME_EDIT), typed, sizeof typed);
+    if (length < 5 || length >= 60)
+        return failed("the name field took %d of 60 letters typed", length);
     if (!typeName(L"Caverne d'\u00e9t\u00e9") || !expectNameText("Caverne d'\xE9t\xE9"))
         return false;
-    if (!saveTo("road.ktv", true))
+    // A save says nothing when it went well.
+    if (!saveTo("road.ktv", true) || !expectNoMessage(500))
         return false;
     static unsigned char expected[WORLD_FILE_SIZE];
     composeWorld(expected, 19, 19, "Caverne d'\xE9t\xE9");
