@@ -337,6 +337,21 @@ TEST(ArtworkPalette, AnyTwoImagesDifferOnlyInsideTheirTwoFrames) {
     }
 }
 
+
+// 'L' the light lines, 'D' the dark band, 'g' the grey gap; anything else
+// is not looked at.
+static void expectFrameLayer(Colour c, char want, int fx, int fy) {
+    if (want == 'L') {
+        EXPECT_EQ(c, FRAME_LIGHT) << fx << "," << fy;
+    }
+    if (want == 'D') {
+        EXPECT_EQ(c, FRAME_DARK) << fx << "," << fy;
+    }
+    if (want == 'g') {
+        EXPECT_EQ(c, PALETTE_GREY) << fx << "," << fy;
+    }
+}
+
 TEST(ArtworkPalette, NothingButTilesAndTheFrameOnThePaletteGrey) {
     for (int s = 0; s < 6; ++s) {
         Picture palette = readBitmap(SELEC_NAMES[s]);
@@ -370,31 +385,13 @@ TEST(ArtworkPalette, TheFrameIsLightDarkLightAroundAGreyGap) {
         for (int fy : {21, 1, 41}) {
             for (int fx = 0; fx < 49; ++fx) {
                 char want = fy == 21 ? across[fx] : (fx == 0 || fx == 48 ? 'L' : 'D');
-                Colour c = palette.at(25 + fx, top + fy);
-                if (want == 'L') {
-                    EXPECT_EQ(c, FRAME_LIGHT) << fx << "," << fy;
-                }
-                if (want == 'D') {
-                    EXPECT_EQ(c, FRAME_DARK) << fx << "," << fy;
-                }
-                if (want == 'g') {
-                    EXPECT_EQ(c, PALETTE_GREY) << fx << "," << fy;
-                }
+                expectFrameLayer(palette.at(25 + fx, top + fy), want, fx, fy);
             }
         }
         for (int fx : {24, 2, 46}) {
             for (int fy = 0; fy < 43; ++fy) {
                 char want = fx == 24 ? down[fy] : (fy == 0 || fy == 42 ? 'L' : 'D');
-                Colour c = palette.at(25 + fx, top + fy);
-                if (want == 'L') {
-                    EXPECT_EQ(c, FRAME_LIGHT) << fx << "," << fy;
-                }
-                if (want == 'D') {
-                    EXPECT_EQ(c, FRAME_DARK) << fx << "," << fy;
-                }
-                if (want == 'g') {
-                    EXPECT_EQ(c, PALETTE_GREY) << fx << "," << fy;
-                }
+                expectFrameLayer(palette.at(25 + fx, top + fy), want, fx, fy);
             }
         }
     }
