@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 std::string makeTemporaryFolder() {
     char pattern[] = "/tmp/editcratovan-test-XXXXXX";
     const char* folder = mkdtemp(pattern);
     return folder ? folder : "";
+}
+
+void removeFolder(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 Bytes readFile(const std::string& path) {

@@ -9,6 +9,7 @@
 typedef std::vector<uint8_t> Bytes;
 
 std::string makeTemporaryFolder();
+void removeFolder(const std::string& folder);  // and everything in it
 Bytes readFile(const std::string& path);
 bool fileExists(const std::string& path);
 void writeFile(const std::string& path, const Bytes& bytes);

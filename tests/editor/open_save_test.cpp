@@ -18,6 +18,7 @@ struct OpenSave : ::testing::Test {
         folder = makeTemporaryFolder();
         ASSERT_FALSE(folder.empty());
     }
+    void TearDown() override { removeFolder(folder); }
     std::string path(const char* name) { return folder + "/" + name; }
 
     // Creates a world holding the character at (4, 2), as a user would.

@@ -29,6 +29,7 @@ struct Ktvtool : ::testing::Test {
         folder = makeTemporaryFolder();
         ASSERT_FALSE(folder.empty());
     }
+    void TearDown() override { removeFolder(folder); }
     std::string path(const std::string& name) { return folder + "/" + name; }
 
     ToolRun ktvtool(const std::string& arguments) {
