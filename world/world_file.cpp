@@ -5,16 +5,36 @@
 
 static const char MAGIC[3] = {'K', 'T', 'V'};
 
+static bool fileExists(const char* path) {
+    FILE* stream = fopen(path, "rb");
+    if (stream)
+        fclose(stream);
+    return stream != nullptr;
+}
+
+// Beside the target, "<path>~", or "<path>~1" to "<path>~9" when the user
+// already has a file of that name: a save must never write over one.
+static bool chooseTemporaryPath(const char* path, char (&temporaryPath)[WORLD_PATH_SIZE + 2]) {
+    size_t length = strlen(path);
+    if (length == 0 || length + 2 >= sizeof temporaryPath)
+        return false;
+    memcpy(temporaryPath, path, length);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        temporaryPath[length] = '~';
+        temporaryPath[length + 1] = attempt ? char('0' + attempt) : '\0';
+        temporaryPath[length + 2] = '\0';
+        if (!fileExists(temporaryPath))
+            return true;
+    }
+    return false;
+}
+
 bool writeWorldFile(const char* path) {
     // The temporary file sits in the target's folder so that the final
     // replacement is a rename within one volume, never a copy.
-    char temporaryPath[WORLD_PATH_SIZE + 1];
-    size_t length = strlen(path);
-    if (length == 0 || length + 1 >= sizeof temporaryPath)
+    char temporaryPath[WORLD_PATH_SIZE + 2];
+    if (!chooseTemporaryPath(path, temporaryPath))
         return false;
-    memcpy(temporaryPath, path, length);
-    temporaryPath[length] = '~';
-    temporaryPath[length + 1] = '\0';
 
     FILE* stream = fopen(temporaryPath, "wb");
     if (!stream)

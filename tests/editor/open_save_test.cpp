@@ -124,6 +124,19 @@ TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(1, editorState.worldOpen);
 }
 
+TEST_F(OpenSave, ASaveNeverWritesOverAFileNamedLikeItsTemporaryFile) {
+    Bytes mine = {'m', 'i', 'n', 'e'};
+    writeFile(path("a.ktv~"), mine);
+    writeFile(path("a.ktv~1"), mine);
+    createWorldWithCharacter();
+    save(path("a.ktv"));
+    EXPECT_EQ(0, recording.messageCount);
+    EXPECT_EQ(1676u, readFile(path("a.ktv")).size());
+    EXPECT_EQ(mine, readFile(path("a.ktv~")));
+    EXPECT_EQ(mine, readFile(path("a.ktv~1")));
+    EXPECT_FALSE(fileExists(path("a.ktv~2")));
+}
+
 TEST_F(OpenSave, SaveIntoAFolderThatWentAwayFailsAloud) {
     createWorldWithCharacter();
     save(folder + "/gone/world.ktv");
