@@ -195,10 +195,8 @@ static int importCommand(int argc, char** argv) {
     std::string error;
     if (!readOptions(argc, argv, "--name", &options, &error))
         return usageError(error, IMPORT_HELP);
-    // The safe save writes OUTPUT~ first: that must not be the input either.
-    if (sameFile(options.input, options.output) || sameFile(options.input, std::string(options.output) + "~"))
-        return fail(std::string(options.output) + " is the input, or its temporary file would be: the input "
-                    "will not be overwritten");
+    if (sameFile(options.input, options.output))
+        return fail(std::string(options.output) + " is the input: it will not be overwritten");
     std::string text;
     if (!readText(options.input, &text))
         return fail(std::string(options.input) + ": cannot be read");

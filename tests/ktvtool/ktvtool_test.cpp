@@ -254,11 +254,12 @@ TEST_F(Ktvtool, NeverWritesOverItsInput) {
     writeText("level.txt", "###\n#@#\n###\n");
     ToolRun import = ktvtool("import " + path("level.txt") + " -o " + path("level.txt"));
     EXPECT_EQ(1, import.status);
-    writeText("copy.ktv~", "###\n#@#\n###\n");  // where the save would put its temporary file
+    writeText("copy.ktv~", "###\n#@#\n###\n");  // where the save would first put its temporary file
     ToolRun beside = ktvtool("import " + path("copy.ktv~") + " -o " + path("copy.ktv"));
-    EXPECT_EQ(1, beside.status);
-    EXPECT_TRUE(fileExists(path("copy.ktv~")));
-    EXPECT_FALSE(fileExists(path("copy.ktv")));
+    EXPECT_EQ(0, beside.status);
+    Bytes input = readFile(path("copy.ktv~"));
+    EXPECT_EQ("###\n#@#\n###\n", std::string(input.begin(), input.end()));
+    EXPECT_EQ(1676u, readFile(path("copy.ktv")).size());
     EXPECT_EQ(before, readFile(path("w.ktv")));
     Bytes text = readFile(path("level.txt"));
     EXPECT_EQ("###\n#@#\n###\n", std::string(text.begin(), text.end()));
