@@ -85,16 +85,9 @@ static int iconLikeness(const RECT& control, const SystemIcon& candidate) {
     int height = control.bottom - control.top;
     if (width <= 0 || height <= 0 || width > 256 || height > 256)
         return 0;
-    BITMAPINFO info;
-    ZeroMemory(&info, sizeof info);
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = NULL;
+    DWORD* pixels = NULL;
     HDC dc = CreateCompatibleDC(NULL);
-    HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HBITMAP picture = createPicture(dc, width, height, &pixels);
     HGDIOBJ old = SelectObject(dc, picture);
     COLORREF background = screenPixel(control.left - 1, control.top);
     HBRUSH brush = CreateSolidBrush(background);
@@ -104,7 +97,6 @@ static int iconLikeness(const RECT& control, const SystemIcon& candidate) {
     DrawIconEx(dc, 0, 0, LoadIconA(NULL, candidate.id), width, height, 0, NULL, DI_NORMAL);
     GdiFlush();
     int same = 0;
-    const DWORD* pixels = static_cast<const DWORD*>(bits);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             DWORD drawn = pixels[y * width + x];

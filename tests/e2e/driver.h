@@ -139,6 +139,10 @@ extern const char* const tileNames[TILE_COUNT];
 // Copies the whole desktop from the screen.
 bool captureScreen();
 
+// A 32-bit picture of width x height, top row first, selected into nothing;
+// *pixels points at its pixels, 0x00RRGGBB each.
+HBITMAP createPicture(HDC dc, int width, int height, DWORD** pixels);
+
 // A pixel of the last capture, at desktop pixel (x, y), or at client pixel
 // (x, y) of the main window.
 COLORREF screenPixel(int x, int y);

@@ -28,6 +28,20 @@ static DWORD* captured;
 static int capturedWidth, capturedHeight;
 static POINT clientOrigin;
 
+HBITMAP createPicture(HDC dc, int width, int height, DWORD** pixels) {
+    BITMAPINFO info;
+    ZeroMemory(&info, sizeof info);
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = NULL;
+    HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    *pixels = static_cast<DWORD*>(bits);
+    return picture;
+}
+
 bool captureScreen() {
     static HDC memory;
     static HBITMAP picture;
@@ -40,18 +54,9 @@ bool captureScreen() {
             DeleteObject(picture);
             DeleteDC(memory);
         }
-        BITMAPINFO info;
-        ZeroMemory(&info, sizeof info);
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         memory = CreateCompatibleDC(NULL);
-        void* bits = NULL;
-        picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+        picture = createPicture(memory, width, height, &captured);
         SelectObject(memory, picture);
-        captured = static_cast<DWORD*>(bits);
         capturedWidth = width;
         capturedHeight = height;
     }
