@@ -29,17 +29,13 @@ static bool codeOf(char c, int32_t* code) {
     }
 }
 
-static std::string nameOf(const WorldRecord& record) {
-    return std::string(record.name, strnlen(record.name, sizeof record.name));
-}
-
 bool exportLevel(const WorldRecord& record, std::string* text, std::string* error) {
     if (matrixWidth(record) == 0 || matrixHeight(record) == 0) {
         *error = "the matrix is empty (bounds " + std::to_string(record.lastColumn) + " and " +
                  std::to_string(record.lastRow) + ")";
         return false;
     }
-    *text = "Title: " + utf8FromCp1252(nameOf(record)) + "\n";
+    *text = "Title: " + utf8FromCp1252(worldName(record)) + "\n";
     for (int row = 0; row < matrixHeight(record); ++row) {
         std::string line;
         for (int column = 0; column < matrixWidth(record); ++column) {

@@ -56,10 +56,6 @@ static bool loadWholeWorld(const std::string& path, LoadedWorld* world, std::str
     return true;
 }
 
-static std::string nameOf(const WorldRecord& record) {
-    return std::string(record.name, strnlen(record.name, sizeof record.name));
-}
-
 static const char INFO_HELP[] =
     "usage: ktvtool info FILE...\n"
     "For each world file: its name, bounds and size, the count of each piece\n"
@@ -79,7 +75,7 @@ static int info(int argc, char** argv) {
         const WorldRecord& record = world.record;
         PieceCounts counts = countPieces(record);
         printf("%s\n", argv[i]);
-        printf("  name:   \"%s\"\n", utf8FromCp1252(nameOf(record)).c_str());
+        printf("  name:   \"%s\"\n", utf8FromCp1252(worldName(record)).c_str());
         printf("  bounds: lastColumn %d, lastRow %d (%d x %d cells on the board)\n", int(record.lastColumn),
                int(record.lastRow), matrixWidth(record), matrixHeight(record));
         printf("  size:   %ld bytes\n", world.size);

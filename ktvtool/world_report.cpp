@@ -36,6 +36,10 @@ int matrixHeight(const WorldRecord& record) {
     return clampBound(record.lastRow);
 }
 
+std::string worldName(const WorldRecord& record) {
+    return std::string(record.name, strnlen(record.name, sizeof record.name));
+}
+
 const char* pieceName(int32_t code) {
     static const char* const names[6] = {"SOL", "POINT", "PERSO", "CAISSE", "MUR", "CAIPOINT"};
     return code >= 0 && code < 6 ? names[code] : nullptr;

@@ -21,6 +21,9 @@ bool loadWorld(const std::string& path, LoadedWorld* world, std::string* error);
 int matrixWidth(const WorldRecord& record);
 int matrixHeight(const WorldRecord& record);
 
+// The name as stored, up to its zero or all 64 bytes, in Windows-1252.
+std::string worldName(const WorldRecord& record);
+
 const char* pieceName(int32_t code);  // "SOL" .. "CAIPOINT", or nullptr
 
 struct PieceCounts {
