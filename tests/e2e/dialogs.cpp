@@ -193,12 +193,18 @@ bool takeMessage(char* text, size_t size, unsigned icon) {
     // With no owner, the box goes behind the main window whenever that is
     // pressed while the box is up (the second press of a double click does
     // it), as a person would see; to read its icon it is brought forward.
-    SetForegroundWindow(box);
-    // The box may be drawn a little after it exists.
+    // That press may still be on its way when the box is found, so the box
+    // is brought forward again before every look; it may also be drawn a
+    // little after it exists.
     int shown = -1;
     DWORD start = now();
-    while (now() - start < 3000 && (shown = iconShown(box)) < 0)
+    while (now() - start < 5000) {
+        SetForegroundWindow(box);
+        SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         Sleep(50);
+        if ((shown = iconShown(box)) >= 0)
+            break;
+    }
     if (shown < 0 || systemIcons[shown].flag != icon)
         return closeBox(box) &&
                failed("\"%s\" shows the %s icon, expected the %s icon", escaped(text),
