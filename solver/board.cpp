@@ -1,0 +1,168 @@
+#include "solver/board.h"
+
+#include <algorithm>
+
+#include "solver/solver.h"
+
+bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* problem) {
+    int height = int(rows.size()), width = 0;
+    for (const std::string& row : rows)
+        width = std::max(width, int(row.size()));
+    if (height == 0 || width == 0) {
+        *problem = "the level has no board";
+        return false;
+    }
+    if (width > SOLVER_MAX_SIDE || height > SOLVER_MAX_SIDE) {
+        *problem = "the board is " + std::to_string(width) + " x " + std::to_string(height) + ", more than " +
+                   std::to_string(SOLVER_MAX_SIDE) + " x " + std::to_string(SOLVER_MAX_SIDE);
+        return false;
+    }
+    Board& b = *board;
+    b.width = width + 2;
+    b.height = height + 2;
+    b.squares = b.width * b.height;
+    b.offset[0] = -1;
+    b.offset[1] = -b.width;
+    b.offset[2] = 1;
+    b.offset[3] = b.width;
+    b.wall.assign(b.squares, 1);
+    b.goal.assign(b.squares, 0);
+    std::vector<uint8_t> box(b.squares, 0);
+    int players = 0;
+    b.player = 0;
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < int(rows[r].size()); ++c) {
+            int s = (r + 1) * b.width + c + 1;
+            char ch = rows[r][c];
+            switch (ch) {
+            case '#': break;
+            case '@': case '+': ++players; b.player = s; b.wall[s] = 0; break;
+            case '$': case '*': box[s] = 1; b.wall[s] = 0; break;
+            case '.': case ' ': case '-': case '_': b.wall[s] = 0; break;
+            default:
+                *problem = "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + ": '" +
+                           std::string(1, ch) + "' is not part of a board";
+                return false;
+            }
+            b.goal[s] = ch == '.' || ch == '*' || ch == '+';
+        }
+    }
+    if (players != 1) {
+        *problem = players ? "the level has " + std::to_string(players) + " players" : "the level has no player";
+        return false;
+    }
+    // What the player can never walk to, even with every box gone, is wall to
+    // the search; a box there never moves.
+    std::vector<uint8_t> inside(b.squares, 0);
+    std::vector<int> queue(1, b.player);
+    inside[b.player] = 1;
+    for (size_t head = 0; head < queue.size(); ++head)
+        for (int d = 0; d < 4; ++d) {
+            int n = queue[head] + b.offset[d];
+            if (!b.wall[n] && !inside[n]) {
+                inside[n] = 1;
+                queue.push_back(n);
+            }
+        }
+    b.hopeless = false;
+    b.boxes.clear();
+    b.goals.clear();
+    for (int s = 0; s < b.squares; ++s) {
+        if (!inside[s]) {
+            if (box[s] && !b.goal[s])
+                b.hopeless = true;
+            b.wall[s] = 1;
+            b.goal[s] = 0;
+            continue;
+        }
+        if (box[s])
+            b.boxes.push_back(uint16_t(s));
+        if (b.goal[s])
+            b.goals.push_back(uint16_t(s));
+    }
+    if (b.boxes.size() > b.goals.size())
+        b.hopeless = true;
+    return true;
+}
+
+void measureBoard(Board* board) {
+    Board& b = *board;
+    int n = b.squares, m = int(b.goals.size());
+    b.side.assign(size_t(n) * 4, 255);
+    std::vector<int> seen(n, -1), queue;
+    queue.reserve(n);
+    int stamp = 0;
+    for (int s = 0; s < n; ++s) {
+        if (b.wall[s])
+            continue;
+        uint8_t part = 0;
+        for (int d = 0; d < 4; ++d) {
+            int start = s + b.offset[d];
+            if (b.wall[start] || b.side[s * 4 + d] != 255)
+                continue;
+            ++stamp;
+            queue.assign(1, start);
+            seen[start] = stamp;
+            seen[s] = stamp;
+            for (size_t head = 0; head < queue.size(); ++head)
+                for (int e = 0; e < 4; ++e) {
+                    int next = queue[head] + b.offset[e];
+                    if (!b.wall[next] && seen[next] != stamp) {
+                        seen[next] = stamp;
+                        queue.push_back(next);
+                    }
+                }
+            for (int e = 0; e < 4; ++e) {
+                int other = s + b.offset[e];
+                if (!b.wall[other] && seen[other] == stamp)
+                    b.side[s * 4 + e] = part;
+            }
+            ++part;
+        }
+    }
+    // Pulling a box away from each goal finds every square, and side, from
+    // which the box can be pushed there.
+    b.distance.assign(size_t(n) * 4 * m, FAR);
+    std::vector<uint16_t> one(size_t(n) * 4);
+    std::vector<int> states;
+    states.reserve(size_t(n) * 4);
+    for (int g = 0; g < m; ++g) {
+        std::fill(one.begin(), one.end(), FAR);
+        states.clear();
+        auto reach = [&](int square, int d, uint16_t pushes) {
+            uint8_t part = b.side[square * 4 + d];
+            for (int e = 0; e < 4; ++e)
+                if (b.side[square * 4 + e] == part && one[square * 4 + e] == FAR) {
+                    one[square * 4 + e] = pushes;
+                    states.push_back(square * 4 + e);
+                }
+        };
+        int goal = b.goals[g];
+        for (int d = 0; d < 4; ++d)
+            if (!b.wall[goal + b.offset[d]])
+                reach(goal, d, 0);
+        for (size_t head = 0; head < states.size(); ++head) {
+            int square = states[head] / 4, d = states[head] % 4;
+            int to = square + b.offset[d];
+            if (b.wall[to + b.offset[d]] || one[to * 4 + d] != FAR)
+                continue;
+            reach(to, d, uint16_t(one[states[head]] + 1));
+        }
+        for (int i = 0; i < n * 4; ++i)
+            b.distance[size_t(i) * m + g] = one[i];
+    }
+    b.anySide.assign(size_t(n) * m, FAR);
+    b.dead.assign(n, 1);
+    for (int s = 0; s < n; ++s) {
+        if (b.wall[s])
+            continue;
+        for (int g = 0; g < m; ++g) {
+            uint16_t best = FAR;
+            for (int d = 0; d < 4; ++d)
+                best = std::min(best, b.distance[(size_t(s) * 4 + d) * m + g]);
+            b.anySide[size_t(s) * m + g] = best;
+            if (best != FAR)
+                b.dead[s] = 0;
+        }
+    }
+}

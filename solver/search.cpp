@@ -1,0 +1,752 @@
+// A best-first search on pushes. Each position is its boxes and the lowest
+// square the player can walk to, so positions that differ only by a walk are
+// one. Positions live in chunks of a fixed size and are found again through
+// a hash table; the search stops, answering "unknown", when the next chunk
+// would pass the memory it was given, never by forgetting positions, so an
+// exhausted search is a proof.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "solver/board.h"
+#include "solver/solver.h"
+
+namespace {
+
+const uint32_t NONE = 0xFFFFFFFF;
+const int CHUNK_BITS = 14;
+const uint32_t CHUNK = 1u << CHUNK_BITS;
+const long long BIG = 100000000;  // the cost of a box on a goal it can never reach
+const char STEP_LETTERS[] = "lurd";
+const char PUSH_LETTERS[] = "LURD";
+
+struct Node {
+    uint64_t hash;
+    uint32_t parent;
+    uint32_t next;       // in the same hash bucket
+    uint16_t player;     // lowest square the player can walk to
+    uint16_t pushes;
+    uint16_t bound;      // pushes still needed at least
+    uint16_t from;       // the pushed box's square before the push
+    uint8_t direction;
+    uint8_t run;         // squares the box went in one go (a tunnel)
+    uint8_t closed;
+};
+
+// The matching of boxes to goals: potentials and assignment, kept from the
+// position being expanded so that each child only repairs one row.
+struct Matching {
+    std::vector<long long> cost;  // [row * goals + goal]
+    std::vector<long long> u, v;
+    std::vector<int> column;       // row assigned to each column, 1-based; 0 none
+    std::vector<int> way;
+    std::vector<long long> lowest;
+    std::vector<uint8_t> used;
+};
+
+struct Search {
+    const Board* board;
+    const SolveRequest* request;
+    bool macros;
+    int weight;
+    int boxCount;
+    int goalCount;
+    std::chrono::steady_clock::time_point start;
+    double secondsBefore;  // spent by earlier stages
+
+    std::vector<std::vector<Node>> nodeChunks;
+    std::vector<std::vector<uint16_t>> boxChunks;
+    uint32_t nodeCount;
+    std::vector<uint32_t> buckets;
+    std::vector<std::vector<uint32_t>> open;
+    size_t openLowest;
+    uint64_t fixedBytes;
+    uint64_t openBytes;
+    uint64_t peakBytes;
+    bool full;
+
+    std::vector<uint64_t> boxKey, playerKey;
+    std::vector<uint8_t> hasBox;
+    std::vector<uint32_t> reach, childReach;
+    uint32_t reachStamp, childStamp;
+    std::vector<uint16_t> queue;
+    std::vector<uint16_t> childBoxes;
+    std::vector<uint8_t> marked;
+    std::vector<uint16_t> markStack;
+    std::vector<uint32_t> corralSeen;
+    std::vector<int> corralId;
+    uint32_t corralStamp;
+    std::vector<uint16_t> moves;       // candidate pushes: box index * 4 + direction
+    std::vector<uint16_t> corralMoves, bestMoves;
+    Matching parentMatch, childMatch;
+
+    uint64_t macroPushes;
+    uint32_t solution;
+};
+
+uint64_t mix(uint64_t* state) {
+    uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+Node& nodeAt(Search& s, uint32_t i) { return s.nodeChunks[i >> CHUNK_BITS][i & (CHUNK - 1)]; }
+
+uint16_t* boxesAt(Search& s, uint32_t i) {
+    return &s.boxChunks[i >> CHUNK_BITS][size_t(i & (CHUNK - 1)) * s.boxCount];
+}
+
+uint64_t tableBytes(const Search& s) {
+    uint64_t chunks = s.nodeChunks.size() * (uint64_t(CHUNK) * (sizeof(Node) + 2 * s.boxCount));
+    return s.fixedBytes + chunks + s.buckets.size() * 4 + s.openBytes;
+}
+
+void notePeak(Search& s) { s.peakBytes = std::max(s.peakBytes, tableBytes(s)); }
+
+bool fits(const Search& s, uint64_t more) { return tableBytes(s) + more <= s.request->memoryBytes; }
+
+double elapsed(const Search& s) {
+    return s.secondsBefore +
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
+}
+
+// Marks what the player can walk to from a square; answers its lowest square.
+uint16_t walk(Search& s, int from, std::vector<uint32_t>& seen, uint32_t stamp) {
+    const Board& b = *s.board;
+    int lowest = from;
+    size_t tail = 0;
+    s.queue[tail++] = uint16_t(from);
+    seen[from] = stamp;
+    for (size_t head = 0; head < tail; ++head) {
+        int square = s.queue[head];
+        for (int d = 0; d < 4; ++d) {
+            int n = square + b.offset[d];
+            if (!b.wall[n] && !s.hasBox[n] && seen[n] != stamp) {
+                seen[n] = stamp;
+                s.queue[tail++] = uint16_t(n);
+                lowest = std::min(lowest, n);
+            }
+        }
+    }
+    return uint16_t(lowest);
+}
+
+// The pushes box `square` needs to reach each goal, with the player on side
+// `d`, or anywhere when d is -1.
+void fillRow(Search& s, Matching& m, int row, int square, int d) {
+    const Board& b = *s.board;
+    const uint16_t* source = d < 0 ? &b.anySide[size_t(square) * s.goalCount]
+                                   : &b.distance[(size_t(square) * 4 + d) * s.goalCount];
+    long long* target = &m.cost[size_t(row) * s.goalCount];
+    for (int g = 0; g < s.goalCount; ++g)
+        target[g] = source[g] == FAR ? BIG : source[g];
+}
+
+// One row of the matching, 1-based, assigned by a shortest augmenting path
+// over the potentials of the rows already assigned.
+void assignRow(Search& s, Matching& m, int row) {
+    int n = s.goalCount;
+    m.column[0] = row;
+    int j0 = 0;
+    std::fill(m.lowest.begin(), m.lowest.end(), BIG * 4);
+    std::fill(m.used.begin(), m.used.end(), 0);
+    do {
+        m.used[j0] = 1;
+        int i0 = m.column[j0], j1 = 0;
+        long long delta = BIG * 4;
+        const long long* costRow = &m.cost[size_t(i0 - 1) * n];
+        for (int j = 1; j <= n; ++j) {
+            if (m.used[j])
+                continue;
+            long long current = costRow[j - 1] - m.u[i0] - m.v[j];
+            if (current < m.lowest[j]) {
+                m.lowest[j] = current;
+                m.way[j] = j0;
+            }
+            if (m.lowest[j] < delta) {
+                delta = m.lowest[j];
+                j1 = j;
+            }
+        }
+        for (int j = 0; j <= n; ++j) {
+            if (m.used[j]) {
+                m.u[m.column[j]] += delta;
+                m.v[j] -= delta;
+            } else {
+                m.lowest[j] -= delta;
+            }
+        }
+        j0 = j1;
+    } while (m.column[j0] != 0);
+    do {
+        int j1 = m.way[j0];
+        m.column[j0] = m.column[j1];
+        j0 = j1;
+    } while (j0);
+}
+
+long long matchingCost(const Search& s, const Matching& m) {
+    long long total = 0;
+    for (int j = 1; j <= s.goalCount; ++j)
+        if (m.column[j])
+            total += m.cost[size_t(m.column[j] - 1) * s.goalCount + j - 1];
+    return total;
+}
+
+void startMatching(Search& s, Matching& m) {
+    std::fill(m.u.begin(), m.u.end(), 0);
+    std::fill(m.v.begin(), m.v.end(), 0);
+    std::fill(m.column.begin(), m.column.end(), 0);
+    for (int row = 1; row <= s.boxCount; ++row)
+        assignRow(s, m, row);
+}
+
+// The side of a box the player stands on, or -1 when the player touches none.
+int playerSide(const Search& s, int square, const std::vector<uint32_t>& seen, uint32_t stamp) {
+    for (int d = 0; d < 4; ++d)
+        if (seen[square + s.board->offset[d]] == stamp)
+            return d;
+    return -1;
+}
+
+// Whether the box on `square` can never move again, counting as wall the
+// boxes already supposed fixed. A supposition that fails is taken back.
+bool frozen(Search& s, int square) {
+    const Board& b = *s.board;
+    size_t height = s.markStack.size();
+    s.marked[square] = 1;
+    s.markStack.push_back(uint16_t(square));
+    for (int axis = 0; axis < 2; ++axis) {
+        int one = square + b.offset[axis], other = square + b.offset[axis + 2];
+        bool blocked = b.wall[one] || b.wall[other] || s.marked[one] || s.marked[other] ||
+                       (b.dead[one] && b.dead[other]) || (s.hasBox[one] && frozen(s, one)) ||
+                       (s.hasBox[other] && frozen(s, other));
+        if (!blocked) {
+            while (s.markStack.size() > height) {
+                s.marked[s.markStack.back()] = 0;
+                s.markStack.pop_back();
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+bool freezeDeadlock(Search& s, int square) {
+    bool stuck = false;
+    if (frozen(s, square))
+        for (uint16_t box : s.markStack)
+            stuck = stuck || !s.board->goal[box];
+    for (uint16_t box : s.markStack)
+        s.marked[box] = 0;
+    s.markStack.clear();
+    return stuck;
+}
+
+// A corral is floor the player cannot reach, fenced by walls and boxes. When
+// every push of its fence boxes either goes into it and can be made now, or
+// cannot happen before one of them is made, and the corral needs a push,
+// every solution makes one of those pushes first, or can be reordered so; so
+// only those pushes are tried. Anything less certain keeps all pushes.
+bool corralFenceBox(Search& s, int square, int which) {
+    const Board& b = *s.board;
+    if (!s.hasBox[square])
+        return false;
+    for (int d = 0; d < 4; ++d) {
+        int n = square + b.offset[d];
+        if (s.corralSeen[n] == s.corralStamp && (which < 0 || s.corralId[n] == which))
+            return true;
+    }
+    return false;
+}
+
+bool inCorral(const Search& s, int square, int which) {
+    return s.corralSeen[square] == s.corralStamp && (which < 0 || s.corralId[square] == which);
+}
+
+// Fills s.corralMoves with the corral's pushes; false when it is no such corral.
+bool corralPushes(Search& s, const uint16_t* boxes, int which) {
+    const Board& b = *s.board;
+    s.corralMoves.clear();
+    bool needed = false;
+    for (int i = 0; i < s.boxCount; ++i) {
+        int box = boxes[i];
+        if (!corralFenceBox(s, box, which))
+            continue;
+        needed = needed || !b.goal[box];
+        for (int d = 0; d < 4; ++d) {
+            int to = box + b.offset[d], from = box - b.offset[d];
+            if (b.wall[to] || b.dead[to])
+                continue;
+            if (s.hasBox[to]) {
+                if (corralFenceBox(s, to, which))
+                    continue;
+                return false;
+            }
+            if (b.wall[from] || inCorral(s, from, which))
+                continue;
+            if (s.hasBox[from]) {
+                if (corralFenceBox(s, from, which))
+                    continue;
+                return false;
+            }
+            if (!inCorral(s, to, which) || s.reach[from] != s.reachStamp)
+                return false;
+            s.corralMoves.push_back(uint16_t(i * 4 + d));
+        }
+    }
+    if (!needed && s.boxCount == s.goalCount)
+        for (int square = 0; square < b.squares && !needed; ++square)
+            needed = inCorral(s, square, which) && b.goal[square];
+    return needed;
+}
+
+void choosePushes(Search& s, const uint16_t* boxes) {
+    const Board& b = *s.board;
+    s.moves.clear();
+    for (int i = 0; i < s.boxCount; ++i) {
+        int box = boxes[i];
+        for (int d = 0; d < 4; ++d) {
+            int to = box + b.offset[d], from = box - b.offset[d];
+            if (s.reach[from] == s.reachStamp && !b.wall[to] && !s.hasBox[to] && !b.dead[to])
+                s.moves.push_back(uint16_t(i * 4 + d));
+        }
+    }
+    // Label the unreachable floor next to boxes, part by part.
+    ++s.corralStamp;
+    int parts = 0;
+    for (int i = 0; i < s.boxCount; ++i)
+        for (int d = 0; d < 4; ++d) {
+            int first = boxes[i] + b.offset[d];
+            if (b.wall[first] || s.hasBox[first] || s.reach[first] == s.reachStamp ||
+                s.corralSeen[first] == s.corralStamp)
+                continue;
+            size_t tail = 0;
+            s.queue[tail++] = uint16_t(first);
+            s.corralSeen[first] = s.corralStamp;
+            s.corralId[first] = parts;
+            for (size_t head = 0; head < tail; ++head)
+                for (int e = 0; e < 4; ++e) {
+                    int n = s.queue[head] + b.offset[e];
+                    if (!b.wall[n] && !s.hasBox[n] && s.corralSeen[n] != s.corralStamp) {
+                        s.corralSeen[n] = s.corralStamp;
+                        s.corralId[n] = parts;
+                        s.queue[tail++] = uint16_t(n);
+                    }
+                }
+            ++parts;
+        }
+    bool found = false;
+    for (int which = parts > 1 ? -1 : 0; which < parts; ++which) {
+        if (!corralPushes(s, boxes, which))
+            continue;
+        if (!found || s.corralMoves.size() < s.bestMoves.size()) {
+            s.bestMoves.swap(s.corralMoves);
+            found = true;
+        }
+    }
+    if (found)
+        s.moves.swap(s.bestMoves);
+}
+
+uint32_t findNode(Search& s, uint64_t hash, uint16_t player, const uint16_t* boxes) {
+    for (uint32_t i = s.buckets[hash & (s.buckets.size() - 1)]; i != NONE; i = nodeAt(s, i).next) {
+        Node& n = nodeAt(s, i);
+        if (n.hash == hash && n.player == player && !memcmp(boxesAt(s, i), boxes, 2 * s.boxCount))
+            return i;
+    }
+    return NONE;
+}
+
+void pushOpen(Search& s, uint32_t index) {
+    Node& n = nodeAt(s, index);
+    size_t priority = size_t(n.pushes) + size_t(s.weight) * n.bound;
+    if (priority >= s.open.size()) {
+        s.openBytes += (priority + 1 - s.open.size()) * sizeof(std::vector<uint32_t>);
+        s.open.resize(priority + 1);
+    }
+    std::vector<uint32_t>& bucket = s.open[priority];
+    size_t before = bucket.capacity();
+    bucket.push_back(index);
+    s.openBytes += (bucket.capacity() - before) * 4;
+    s.openLowest = std::min(s.openLowest, priority);
+}
+
+// Stores a new position; NONE when the memory is used up.
+uint32_t addNode(Search& s, const Node& node, const uint16_t* boxes) {
+    if (s.nodeCount == NONE - 1)
+        return NONE;
+    if ((s.nodeCount & (CHUNK - 1)) == 0) {
+        uint64_t chunkBytes = uint64_t(CHUNK) * (sizeof(Node) + 2 * s.boxCount);
+        if (!fits(s, chunkBytes + (64u << 10))) {
+            s.full = true;
+            return NONE;
+        }
+        s.nodeChunks.emplace_back(CHUNK);
+        s.boxChunks.emplace_back(size_t(CHUNK) * s.boxCount);
+    }
+    if (s.nodeCount >= s.buckets.size() && fits(s, s.buckets.size() * 8)) {
+        std::vector<uint32_t>().swap(s.buckets);
+        s.buckets.assign(size_t(s.nodeCount) * 2, NONE);
+        for (uint32_t i = 0; i < s.nodeCount; ++i) {
+            Node& n = nodeAt(s, i);
+            uint32_t& head = s.buckets[n.hash & (s.buckets.size() - 1)];
+            n.next = head;
+            head = i;
+        }
+    }
+    uint32_t index = s.nodeCount++;
+    Node& n = nodeAt(s, index);
+    n = node;
+    memcpy(boxesAt(s, index), boxes, 2 * s.boxCount);
+    uint32_t& head = s.buckets[n.hash & (s.buckets.size() - 1)];
+    n.next = head;
+    head = index;
+    notePeak(s);
+    return index;
+}
+
+bool allOnGoals(const Search& s, const uint16_t* boxes) {
+    for (int i = 0; i < s.boxCount; ++i)
+        if (!s.board->goal[boxes[i]])
+            return false;
+    return true;
+}
+
+void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
+    const Board& b = *s.board;
+    Node p = nodeAt(s, parent);
+    const uint16_t* boxes = boxesAt(s, parent);
+    int from = boxes[boxIndex], to = from + b.offset[d];
+    int run = 1;
+    if (s.macros) {
+        // In a corridor one square wide the box can only go on, and the
+        // player behind it has nothing else to do there.
+        int across1 = b.offset[(d + 1) % 4], across2 = b.offset[(d + 3) % 4];
+        while (run < 255 && !b.goal[to] && b.wall[to + across1] && b.wall[to + across2]) {
+            int next = to + b.offset[d];
+            if (b.wall[next] || s.hasBox[next] || b.dead[next])
+                break;
+            to = next;
+            ++run;
+        }
+        if (run > 1)
+            ++s.macroPushes;
+    }
+    s.hasBox[from] = 0;
+    s.hasBox[to] = 1;
+    if (freezeDeadlock(s, to)) {
+        s.hasBox[to] = 0;
+        s.hasBox[from] = 1;
+        return;
+    }
+    // The boxes stay sorted, so equal positions compare equal.
+    int k = 0;
+    for (int i = 0; i < s.boxCount; ++i)
+        if (i != boxIndex)
+            s.childBoxes[k++] = boxes[i];
+    int at = s.boxCount - 1;
+    while (at > 0 && s.childBoxes[at - 1] > to) {
+        s.childBoxes[at] = s.childBoxes[at - 1];
+        --at;
+    }
+    s.childBoxes[at] = uint16_t(to);
+    ++s.childStamp;
+    uint16_t player = walk(s, to - b.offset[d], s.childReach, s.childStamp);
+    uint64_t hash = p.hash ^ s.playerKey[p.player] ^ s.boxKey[from] ^ s.boxKey[to] ^ s.playerKey[player];
+    int pushes = p.pushes + run;
+    uint32_t known = findNode(s, hash, player, s.childBoxes.data());
+    if (known != NONE) {
+        Node& n = nodeAt(s, known);
+        if (pushes < n.pushes) {
+            n.pushes = uint16_t(pushes);
+            n.parent = parent;
+            n.from = uint16_t(from);
+            n.direction = uint8_t(d);
+            n.run = uint8_t(run);
+            n.closed = 0;
+            pushOpen(s, known);
+        }
+    } else {
+        // The moved box's row changes; the other rows keep their costs, the
+        // player being on the same side of each of them as before.
+        Matching& m = s.childMatch;
+        const Matching& pm = s.parentMatch;
+        m.cost = pm.cost;
+        m.u = pm.u;
+        m.v = pm.v;
+        m.column = pm.column;
+        int row = boxIndex + 1;
+        fillRow(s, m, boxIndex, to, (d + 2) % 4);
+        for (int j = 1; j <= s.goalCount; ++j)
+            if (m.column[j] == row)
+                m.column[j] = 0;
+        long long lowest = BIG * 4;
+        for (int j = 1; j <= s.goalCount; ++j)
+            lowest = std::min(lowest, m.cost[size_t(boxIndex) * s.goalCount + j - 1] - m.v[j]);
+        m.u[row] = lowest;
+        assignRow(s, m, row);
+        long long bound = matchingCost(s, m);
+        if (bound < BIG && pushes + bound >= FAR) {
+            s.full = true;  // beyond what a position records: give up rather than drop it
+        } else if (bound < BIG) {
+            Node child = {};
+            child.hash = hash;
+            child.parent = parent;
+            child.player = player;
+            child.pushes = uint16_t(pushes);
+            child.bound = uint16_t(bound);
+            child.from = uint16_t(from);
+            child.direction = uint8_t(d);
+            child.run = uint8_t(run);
+            uint32_t index = addNode(s, child, s.childBoxes.data());
+            if (index != NONE) {
+                if (bound == 0 && !s.request->fewestPushes && allOnGoals(s, s.childBoxes.data()))
+                    s.solution = index;
+                else
+                    pushOpen(s, index);
+            }
+        }
+    }
+    s.hasBox[to] = 0;
+    s.hasBox[from] = 1;
+}
+
+void expand(Search& s, uint32_t index) {
+    const Board& b = *s.board;
+    const uint16_t* boxes = boxesAt(s, index);
+    for (int i = 0; i < s.boxCount; ++i)
+        s.hasBox[boxes[i]] = 1;
+    ++s.reachStamp;
+    walk(s, nodeAt(s, index).player, s.reach, s.reachStamp);
+    for (int i = 0; i < s.boxCount; ++i)
+        fillRow(s, s.parentMatch, i, boxes[i], playerSide(s, boxes[i], s.reach, s.reachStamp));
+    startMatching(s, s.parentMatch);
+    choosePushes(s, boxes);
+    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full; ++k)
+        tryPush(s, index, s.moves[k] / 4, s.moves[k] % 4);
+    for (int i = 0; i < s.boxCount; ++i)
+        s.hasBox[boxesAt(s, index)[i]] = 0;
+    (void)b;
+}
+
+void prepare(Search& s, const Board& board, const SolveRequest& request) {
+    s.board = &board;
+    s.request = &request;
+    s.boxCount = int(board.boxes.size());
+    s.goalCount = int(board.goals.size());
+    s.nodeCount = 0;
+    s.openLowest = 0;
+    s.openBytes = 0;
+    s.peakBytes = 0;
+    s.full = false;
+    s.macroPushes = 0;
+    s.solution = NONE;
+    int n = board.squares;
+    uint64_t seed = 0x5EED5EEDull;
+    s.boxKey.resize(n);
+    s.playerKey.resize(n);
+    for (int i = 0; i < n; ++i) {
+        s.boxKey[i] = mix(&seed);
+        s.playerKey[i] = mix(&seed);
+    }
+    s.hasBox.assign(n, 0);
+    s.reach.assign(n, 0);
+    s.childReach.assign(n, 0);
+    s.reachStamp = s.childStamp = 0;
+    s.queue.assign(n, 0);
+    s.childBoxes.assign(s.boxCount, 0);
+    s.marked.assign(n, 0);
+    s.corralSeen.assign(n, 0);
+    s.corralId.assign(n, 0);
+    s.corralStamp = 0;
+    for (Matching* m : {&s.parentMatch, &s.childMatch}) {
+        m->cost.assign(size_t(s.boxCount) * s.goalCount, 0);
+        m->u.assign(s.boxCount + 1, 0);
+        m->v.assign(s.goalCount + 1, 0);
+        m->column.assign(s.goalCount + 1, 0);
+        m->way.assign(s.goalCount + 1, 0);
+        m->lowest.assign(s.goalCount + 1, 0);
+        m->used.assign(s.goalCount + 1, 0);
+    }
+    s.buckets.assign(1024, NONE);
+    s.fixedBytes = uint64_t(n) * 48 + board.distance.size() * 2 + board.anySide.size() * 2 +
+                   uint64_t(s.boxCount) * s.goalCount * 16;
+}
+
+enum StageEnd { STAGE_SOLVED, STAGE_EXHAUSTED, STAGE_STOPPED };
+
+StageEnd runStage(Search& s) {
+    const Board& b = *s.board;
+    Node root = {};
+    for (int i = 0; i < s.boxCount; ++i)
+        s.hasBox[b.boxes[i]] = 1;
+    ++s.childStamp;
+    root.player = walk(s, b.player, s.childReach, s.childStamp);
+    for (int i = 0; i < s.boxCount; ++i) {
+        root.hash ^= s.boxKey[b.boxes[i]];
+        fillRow(s, s.parentMatch, i, b.boxes[i], playerSide(s, b.boxes[i], s.childReach, s.childStamp));
+    }
+    startMatching(s, s.parentMatch);
+    long long bound = matchingCost(s, s.parentMatch);
+    for (int i = 0; i < s.boxCount; ++i)
+        s.hasBox[b.boxes[i]] = 0;
+    if (bound >= BIG)
+        return STAGE_EXHAUSTED;
+    root.hash ^= s.playerKey[root.player];
+    root.parent = NONE;
+    root.bound = uint16_t(bound);
+    if (addNode(s, root, b.boxes.data()) == NONE)
+        return STAGE_STOPPED;
+    pushOpen(s, 0);
+    uint64_t expansions = 0;
+    double nextReport = elapsed(s) + 0.5;
+    for (;;) {
+        while (s.openLowest < s.open.size() && s.open[s.openLowest].empty())
+            ++s.openLowest;
+        if (s.openLowest >= s.open.size())
+            return STAGE_EXHAUSTED;
+        std::vector<uint32_t>& bucket = s.open[s.openLowest];
+        uint32_t index = bucket.back();
+        bucket.pop_back();
+        Node& n = nodeAt(s, index);
+        // A position reached again by fewer pushes sits in the queue twice;
+        // the stale entry is the one whose priority no longer matches.
+        if (n.closed || size_t(n.pushes) + size_t(s.weight) * n.bound != s.openLowest)
+            continue;
+        n.closed = 1;
+        if (s.request->fewestPushes && n.bound == 0 && allOnGoals(s, boxesAt(s, index))) {
+            s.solution = index;
+            return STAGE_SOLVED;
+        }
+        expand(s, index);
+        if (s.solution != NONE)
+            return STAGE_SOLVED;
+        if (s.full)
+            return STAGE_STOPPED;
+        if ((++expansions & 127) == 0) {
+            double now = elapsed(s);
+            if ((s.request->seconds > 0 && now >= s.request->seconds) ||
+                (s.request->cancel && s.request->cancel->load()))
+                return STAGE_STOPPED;
+            if (now >= nextReport && s.request->progress) {
+                SolveProgress progress = {s.nodeCount, tableBytes(s), now};
+                s.request->progress(s.request->progressContext, progress);
+                nextReport = now + 0.5;
+            }
+        }
+    }
+}
+
+// Walks from the start through the pushes of the solution's path, finding
+// the steps between them again.
+std::string spellSolution(Search& s, int* pushes) {
+    const Board& b = *s.board;
+    std::vector<uint32_t> path;
+    for (uint32_t i = s.solution; i != 0; i = nodeAt(s, i).parent)
+        path.push_back(i);
+    std::reverse(path.begin(), path.end());
+    std::fill(s.hasBox.begin(), s.hasBox.end(), 0);
+    for (uint16_t box : b.boxes)
+        s.hasBox[box] = 1;
+    std::vector<int> cameFrom(b.squares, -1);
+    std::string text;
+    int player = b.player;
+    *pushes = 0;
+    for (uint32_t i : path) {
+        const Node& n = nodeAt(s, i);
+        int target = n.from - b.offset[n.direction];
+        std::fill(cameFrom.begin(), cameFrom.end(), -1);
+        size_t tail = 0;
+        s.queue[tail++] = uint16_t(player);
+        cameFrom[player] = player;
+        for (size_t head = 0; head < tail && cameFrom[target] < 0; ++head)
+            for (int d = 0; d < 4; ++d) {
+                int next = s.queue[head] + b.offset[d];
+                if (!b.wall[next] && !s.hasBox[next] && cameFrom[next] < 0) {
+                    cameFrom[next] = s.queue[head];
+                    s.queue[tail++] = uint16_t(next);
+                }
+            }
+        std::string steps;
+        for (int at = target; at != player; at = cameFrom[at]) {
+            int back = cameFrom[at];
+            for (int d = 0; d < 4; ++d)
+                if (back + b.offset[d] == at)
+                    steps += STEP_LETTERS[d];
+        }
+        text.append(steps.rbegin(), steps.rend());
+        s.hasBox[n.from] = 0;
+        s.hasBox[n.from + b.offset[n.direction] * n.run] = 1;
+        text.append(n.run, PUSH_LETTERS[n.direction]);
+        *pushes += n.run;
+        player = n.from + b.offset[n.direction] * (n.run - 1);
+    }
+    return text;
+}
+
+void releaseTables(Search& s) {
+    std::vector<std::vector<Node>>().swap(s.nodeChunks);
+    std::vector<std::vector<uint16_t>>().swap(s.boxChunks);
+    std::vector<uint32_t>().swap(s.buckets);
+    std::vector<std::vector<uint32_t>>().swap(s.open);
+}
+
+}  // namespace
+
+SolveRequest defaultSolveRequest() {
+    SolveRequest request = {};
+    request.seconds = 60;
+    request.memoryBytes = uint64_t(512) << 20;
+    return request;
+}
+
+SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest& request) {
+    SolveResult result = {SOLVE_UNKNOWN, "", 0, 0, 0, 0, 0, ""};
+    auto start = std::chrono::steady_clock::now();
+    Board board;
+    if (!readBoard(rows, &board, &result.problem)) {
+        result.outcome = SOLVE_BAD_LEVEL;
+        return result;
+    }
+    if (board.hopeless) {
+        result.outcome = SOLVE_NO_SOLUTION;
+        return result;
+    }
+    bool done = true;
+    for (uint16_t box : board.boxes)
+        done = done && board.goal[box];
+    if (done) {
+        result.outcome = SOLVE_SOLVED;
+        return result;
+    }
+    measureBoard(&board);
+    Search search;
+    search.start = start;
+    search.secondsBefore = 0;
+    // Tunnel macros skip positions, so a search that used them and ran out
+    // proves nothing; the search without them then gets the time left.
+    for (int stage = 0; stage < 2; ++stage) {
+        prepare(search, board, request);
+        search.macros = stage == 0 && !request.fewestPushes;
+        search.weight = request.fewestPushes ? 1 : 3;
+        StageEnd end = runStage(search);
+        result.positions += search.nodeCount;
+        result.peakBytes = std::max(result.peakBytes, search.peakBytes);
+        if (end == STAGE_SOLVED) {
+            result.outcome = SOLVE_SOLVED;
+            result.solution = spellSolution(search, &result.pushes);
+            result.moves = int(result.solution.size());
+        } else if (end == STAGE_EXHAUSTED && (!search.macros || search.macroPushes == 0)) {
+            result.outcome = SOLVE_NO_SOLUTION;
+        } else if (end == STAGE_EXHAUSTED) {
+            releaseTables(search);
+            continue;
+        }
+        break;
+    }
+    releaseTables(search);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}

@@ -1,0 +1,53 @@
+// The solver: given a level as rows of the plain-text notation ('#' wall,
+// '@' player, '+' player on goal, '$' box, '*' box on goal, '.' goal, and
+// ' ', '-' or '_' floor), any size up to 64 x 64, it searches on pushes for
+// a way to put every box on a goal. It answers with a solution, with a proof
+// that there is none, or with "unknown" when a limit stopped it; it never
+// guesses. The caller owns threads, clocks shown to the user and output: the
+// search only reads the cancel flag and reports progress through a hook.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+const int SOLVER_MAX_SIDE = 64;
+
+enum SolveOutcome {
+    SOLVE_SOLVED,
+    SOLVE_NO_SOLUTION,  // every reachable position was searched
+    SOLVE_UNKNOWN,      // time, memory or the cancel flag stopped it
+    SOLVE_BAD_LEVEL,    // the rows are no level: see problem
+};
+
+struct SolveProgress {
+    uint64_t positions;
+    uint64_t bytes;
+    double seconds;
+};
+
+struct SolveRequest {
+    double seconds;                    // 0: no time limit
+    uint64_t memoryBytes;              // what the search's tables may take
+    const std::atomic<bool>* cancel;   // may be null
+    // Called about twice a second from the searching thread.
+    void (*progress)(void* context, const SolveProgress& progress);
+    void* progressContext;
+    // Fewest pushes instead of a first solution: slower, no macros.
+    bool fewestPushes;
+};
+
+struct SolveResult {
+    SolveOutcome outcome;
+    std::string solution;  // l u r d a step, L U R D a push
+    int pushes;
+    int moves;
+    uint64_t positions;    // positions stored by the search
+    uint64_t peakBytes;
+    double seconds;
+    std::string problem;   // why the rows are no level
+};
+
+SolveRequest defaultSolveRequest();
+SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest& request);

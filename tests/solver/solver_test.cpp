@@ -1,0 +1,271 @@
+// The solver and the replayer, on levels small enough to check by hand, and
+// on a few published ones. Every solution found is replayed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "solver/solver.h"
+#include "solver/verify.h"
+
+typedef std::vector<std::string> Rows;
+
+static SolveResult solve(const Rows& rows, bool fewestPushes = false) {
+    SolveRequest request = defaultSolveRequest();
+    request.seconds = 60;
+    request.memoryBytes = uint64_t(256) << 20;
+    request.fewestPushes = fewestPushes;
+    return solveLevel(rows, request);
+}
+
+static void expectReplays(const Rows& rows, const SolveResult& result) {
+    ASSERT_EQ(result.outcome, SOLVE_SOLVED);
+    Replay replay = replaySolution(rows, result.solution);
+    EXPECT_TRUE(replay.solved) << result.solution << ": move " << replay.brokenAt << ", " << replay.why;
+    EXPECT_EQ(replay.pushes, result.pushes);
+    EXPECT_EQ(replay.moves, result.moves);
+}
+
+struct Known {
+    const char* what;
+    Rows rows;
+    int pushes;
+};
+
+TEST(Solver, FindsTheFewestPushesOnSmallLevels) {
+    const Known levels[] = {
+        {"one box, one push", {"#####", "#@$.#", "#####"}, 1},
+        {"two boxes side by side",
+         {"######", "#@$ .#", "# $ .#", "######"}, 4},
+        {"a box that must go round a pillar",
+         {"######", "#    #", "# #$ #", "#.  @#", "######"}, 3},
+        {"player on a goal, box on a goal, one box to move",
+         {"#######", "#+ $ .#", "#  *  #", "#######"}, 2},
+        {"three boxes, the player going back round each",
+         {"#######", "#@$ . #", "# $ . #", "# $ . #", "#######"}, 6},
+    };
+    for (const Known& level : levels) {
+        SCOPED_TRACE(level.what);
+        SolveResult result = solve(level.rows, true);
+        expectReplays(level.rows, result);
+        EXPECT_EQ(result.pushes, level.pushes);
+    }
+}
+
+TEST(Solver, ProvesUnsolvableLevelsHaveNoSolution) {
+    const Known levels[] = {
+        {"a box in a dead corner", {"#####", "#$ .#", "# @ #", "#####"}, 0},
+        {"two boxes frozen side by side against a wall",
+         {"#######", "#. $$.#", "#  @  #", "#######"}, 0},
+        {"a box the player can never get behind", {"#######", "#@.$  #", "#######"}, 0},
+        {"more boxes than goals", {"######", "#@$$.#", "#    #", "######"}, 0},
+        {"boxes in a row in a corridor", {"#########", "#@$$$...#", "#########"}, 0},
+        {"a box walled in off its goal", {"#######", "#@ .# #", "#   #$#", "#######"}, 0},
+    };
+    for (const Known& level : levels) {
+        SCOPED_TRACE(level.what);
+        SolveResult result = solve(level.rows);
+        EXPECT_EQ(result.outcome, SOLVE_NO_SOLUTION);
+        EXPECT_TRUE(result.solution.empty());
+    }
+}
+
+TEST(Solver, SaysWhyRowsAreNoLevel) {
+    const struct {
+        Rows rows;
+        const char* problem;
+    } cases[] = {
+        {{"#####", "#$ .#", "#####"}, "the level has no player"},
+        {{"#####", "#@$.@#", "#####"}, "the level has 2 players"},
+        {{"#####", "#@$x#", "#####"}, "row 2, column 4: 'x' is not part of a board"},
+        {{std::string(65, '#'), "#@$.#"}, "the board is 65 x 2, more than 64 x 64"},
+    };
+    for (const auto& c : cases) {
+        SolveResult result = solve(c.rows);
+        EXPECT_EQ(result.outcome, SOLVE_BAD_LEVEL);
+        EXPECT_EQ(result.problem, c.problem);
+    }
+}
+
+TEST(Solver, ALevelAlreadySolvedNeedsNoMove) {
+    SolveResult result = solve({"####", "#@*#", "####"});
+    EXPECT_EQ(result.outcome, SOLVE_SOLVED);
+    EXPECT_EQ(result.solution, "");
+}
+
+TEST(Solver, StopsAtItsLimitsWithoutAnAnswer) {
+    // Forty boxes in an open room: far too many positions for these limits.
+    Rows rows(1, std::string(22, '#'));
+    for (int r = 0; r < 10; ++r) {
+        std::string row = "#";
+        for (int c = 0; c < 20; ++c)
+            row += (r >= 3 && r < 7 && c >= 5 && c < 15) ? ((r + c) % 2 ? '$' : '.') : ' ';
+        rows.push_back(row + "#");
+    }
+    rows.push_back(std::string(22, '#'));
+    rows[1][1] = '@';
+    std::atomic<bool> cancel(true);
+    SolveRequest request = defaultSolveRequest();
+    request.cancel = &cancel;
+    request.memoryBytes = uint64_t(64) << 20;
+    SolveResult cancelled = solveLevel(rows, request);
+    EXPECT_EQ(cancelled.outcome, SOLVE_UNKNOWN);
+    request.cancel = nullptr;
+    request.memoryBytes = uint64_t(4) << 20;
+    SolveResult tight = solveLevel(rows, request);
+    EXPECT_EQ(tight.outcome, SOLVE_UNKNOWN);
+    EXPECT_LE(tight.peakBytes, request.memoryBytes);
+}
+
+static std::vector<Rows> readSample(const char* path) {
+    std::ifstream file(path);
+    std::vector<Rows> levels;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind(";", 0) == 0)
+            levels.emplace_back();
+        else if (!line.empty() && !levels.empty())
+            levels.back().push_back(line);
+    }
+    return levels;
+}
+
+TEST(Solver, SolvesPublishedLevels) {
+    std::vector<Rows> levels = readSample(SOLVER_FIXTURES "/microban-sample.txt");
+    ASSERT_EQ(levels.size(), 5u);
+    for (const Rows& rows : levels)
+        expectReplays(rows, solve(rows));
+}
+
+TEST(Replay, StopsAtTheMoveThatCannotBeMade) {
+    const Rows level = {"#######", "#@ $ .#", "#  #  #", "#######"};
+    const struct {
+        const char* moves;
+        bool solved;
+        int brokenAt;
+        const char* why;
+    } cases[] = {
+        {"rRR", true, 0, ""},
+        {"r R\nR", true, 0, ""},
+        {"rR", false, 0, "goals left: 1 box is not on a goal"},
+        {"", false, 0, "goals left: 1 box is not on a goal"},
+        {"u", false, 1, "a wall"},
+        {"drr", false, 3, "a wall"},
+        {"rr", false, 2, "a box in the way of a step (a push is written in capitals)"},
+        {"R", false, 1, "no box to push"},
+        {"rRRR", false, 4, "a box that cannot move"},
+        {"rRx", false, 3, "'x' is not a move"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        Replay replay = replaySolution(level, c.moves);
+        EXPECT_EQ(replay.solved, c.solved);
+        EXPECT_EQ(replay.brokenAt, c.brokenAt);
+        EXPECT_EQ(replay.why, c.why);
+    }
+    Replay blocked = replaySolution({"#######", "#@$$..#", "#######"}, "R");
+    EXPECT_EQ(blocked.brokenAt, 1);
+    EXPECT_EQ(blocked.why, "a box that cannot move");
+    EXPECT_EQ(replaySolution({"####", "#$.#", "####"}, "").why, "the level has no player");
+}
+
+// Every position, no pruning at all: the answer the solver's proofs must match.
+static bool solvableByBruteForce(const Rows& rows) {
+    int height = int(rows.size()), width = int(rows[0].size());
+    std::vector<int> boxes;
+    int player = 0;
+    for (int i = 0; i < width * height; ++i) {
+        char c = rows[i / width][i % width];
+        if (c == '$' || c == '*')
+            boxes.push_back(i);
+        if (c == '@' || c == '+')
+            player = i;
+    }
+    auto at = [&](int i) { return rows[i / width][i % width]; };
+    auto key = [&](const std::vector<int>& b, int p) {
+        std::string k(b.begin(), b.end());
+        return k + char(p);
+    };
+    std::vector<std::pair<std::vector<int>, int>> queue(1, {boxes, player});
+    std::set<std::string> seen = {key(boxes, player)};
+    const int step[4] = {-1, -width, 1, width};
+    for (size_t head = 0; head < queue.size(); ++head) {
+        std::vector<int> b = queue[head].first;
+        int p = queue[head].second;
+        bool done = true;
+        for (int box : b)
+            done = done && (at(box) == '.' || at(box) == '*' || at(box) == '+');
+        if (done)
+            return true;
+        for (int d = 0; d < 4; ++d) {
+            int to = p + step[d];
+            if (at(to) == '#')
+                continue;
+            std::vector<int> next = b;
+            auto box = std::find(next.begin(), next.end(), to);
+            if (box != next.end()) {
+                int beyond = to + step[d];
+                if (at(beyond) == '#' || std::count(next.begin(), next.end(), beyond))
+                    continue;
+                *box = beyond;
+                std::sort(next.begin(), next.end());
+            }
+            if (seen.insert(key(next, to)).second)
+                queue.push_back({next, to});
+        }
+    }
+    return false;
+}
+
+TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    int solvable = 0, unsolvable = 0;
+    for (int trial = 0; trial < 1000; ++trial) {
+        int width = 5 + int(next(4)), height = 5 + int(next(4)), boxes = 1 + int(next(3));
+        Rows rows(height, std::string(width, '#'));
+        for (int r = 1; r < height - 1; ++r)
+            for (int c = 1; c < width - 1; ++c)
+                rows[r][c] = next(6) == 0 ? '#' : ' ';
+        auto place = [&](char piece) {
+            for (;;) {
+                int r = 1 + int(next(height - 2)), c = 1 + int(next(width - 2));
+                char& cell = rows[r][c];
+                if (cell == ' ' || (cell == '.' && piece == '$')) {
+                    cell = cell == '.' ? '*' : piece;
+                    return;
+                }
+                if (cell == '.' && piece == '@') {
+                    cell = '+';
+                    return;
+                }
+            }
+        };
+        for (int i = 0; i < boxes; ++i)
+            place('.');
+        for (int i = 0; i < boxes; ++i)
+            place('$');
+        place('@');
+        std::string picture;
+        for (const std::string& row : rows)
+            picture += row + "\n";
+        SCOPED_TRACE(picture);
+        bool expected = solvableByBruteForce(rows);
+        SolveResult result = solve(rows);
+        if (expected) {
+            expectReplays(rows, result);
+            ++solvable;
+        } else {
+            EXPECT_EQ(result.outcome, SOLVE_NO_SOLUTION);
+            ++unsolvable;
+        }
+    }
+    // The table is only worth something if it holds both kinds.
+    EXPECT_GT(solvable, 100);
+    EXPECT_GT(unsolvable, 100);
+}
