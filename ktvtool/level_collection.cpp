@@ -131,52 +131,75 @@ std::string titleOf(const std::string& line, TitleKind kind) {
     return trimmed(line.substr(kind == TITLE_LINE ? 6 : 1));
 }
 
-// Where a collection puts the titles of its kind: after each board (the
-// usual place for "Title:") or before it (the usual place for ';' names).
-// Text touching a board decides first, then which end of the file has a
-// title with no board beyond it; a tie keeps the usual place of the kind.
-bool titlesComeAfter(const std::vector<Gap>& gaps, TitleKind kind) {
-    int touchingAfter = 0, touchingBefore = 0, after = 0, before = 0;
-    for (size_t g = 0; g < gaps.size(); ++g) {
-        const Gap& gap = gaps[g];
-        bool any = false, first = false, last = false, blankSeen = false;
-        for (size_t i = 0; i < gap.lines.size(); ++i) {
-            const std::string& text = gap.lines[i].text;
-            if (text.empty()) {
-                blankSeen = true;
-                continue;
-            }
-            if (!isKind(text, kind))
-                continue;
-            any = true;
-            first |= !blankSeen;
-            bool blankAfter = false;
-            for (size_t k = i + 1; k < gap.lines.size(); ++k)
-                blankAfter |= gap.lines[k].text.empty();
-            last = !blankAfter;
-        }
-        bool boardBefore = g > 0, boardAfter = g + 1 < gaps.size();
-        touchingAfter += boardBefore && first;
-        touchingBefore += boardAfter && last;
-        after += boardBefore && any;
-        before += boardAfter && any;
-    }
-    if (touchingAfter != touchingBefore)
-        return touchingAfter > touchingBefore;
-    if (after != before)
-        return after > before;
-    return kind == TITLE_LINE;
+// The index in gap of the kind's line that touches the board before the
+// gap (no blank line between them), or the one that touches the board
+// after it; -1 when there is none.
+int touchingAfterBoard(const Gap& gap, TitleKind kind) {
+    for (size_t i = 0; i < gap.lines.size() && !gap.lines[i].text.empty(); ++i)
+        if (isKind(gap.lines[i].text, kind))
+            return int(i);
+    return -1;
 }
 
-std::string findTitle(const Gap& gap, TitleKind kind, bool nearestIsFirst) {
-    std::string found;
-    for (const Line& line : gap.lines)
-        if (!line.text.empty() && isKind(line.text, kind)) {
-            found = titleOf(line.text, kind);
-            if (nearestIsFirst)
+int touchingBeforeBoard(const Gap& gap, TitleKind kind) {
+    for (size_t i = gap.lines.size(); i-- > 0 && !gap.lines[i].text.empty();)
+        if (isKind(gap.lines[i].text, kind))
+            return int(i);
+    return -1;
+}
+
+// The kind's line of gap nearest the board on the given side that no
+// other level took; -1 when there is none.
+int nearestFree(const Gap& gap, TitleKind kind, bool boardBefore, const std::vector<bool>& taken) {
+    int found = -1;
+    for (size_t i = 0; i < gap.lines.size(); ++i)
+        if (!taken[i] && !gap.lines[i].text.empty() && isKind(gap.lines[i].text, kind)) {
+            found = int(i);
+            if (boardBefore)
                 break;
         }
     return found;
+}
+
+// Gives each level still without a title one of the kind: the line that
+// touches its board when only one side has one, else the nearest line on
+// the side where the collection puts them, found by counting which side
+// has more. A tie keeps the usual place of the kind: "Title:" after its
+// board, ';' before.
+void assignTitles(const std::vector<Gap>& gaps, TitleKind kind, std::vector<TextLevel>* levels) {
+    std::vector<std::vector<bool>> taken;
+    for (const Gap& gap : gaps)
+        taken.emplace_back(gap.lines.size(), false);
+    auto take = [&](size_t level, size_t gap, int line) {
+        (*levels)[level].title = utf8OfTextTitle(titleOf(gaps[gap].lines[line].text, kind));
+        taken[gap][line] = true;
+    };
+    std::vector<bool> open(levels->size());
+    for (size_t k = 0; k < levels->size(); ++k) {
+        open[k] = (*levels)[k].title.empty();
+        if (!open[k])
+            continue;
+        int after = touchingAfterBoard(gaps[k + 1], kind), before = touchingBeforeBoard(gaps[k], kind);
+        size_t gap = after >= 0 ? k + 1 : k;
+        int line = after >= 0 ? after : before;
+        if ((after < 0) != (before < 0) && !taken[gap][line]) {
+            take(k, gap, line);
+            open[k] = false;
+        }
+    }
+    int afterCount = 0, beforeCount = 0;
+    for (size_t g = 0; g < gaps.size(); ++g) {
+        bool any = nearestFree(gaps[g], kind, true, taken[g]) >= 0;
+        afterCount += any && g > 0;
+        beforeCount += any && g < levels->size();
+    }
+    bool titlesAfter = afterCount != beforeCount ? afterCount > beforeCount : kind == TITLE_LINE;
+    for (size_t k = 0; k < levels->size(); ++k) {
+        size_t gap = titlesAfter ? k + 1 : k;
+        int line = open[k] ? nearestFree(gaps[gap], kind, titlesAfter, taken[gap]) : -1;
+        if (line >= 0)
+            take(k, gap, line);
+    }
 }
 
 }  // namespace
@@ -223,12 +246,8 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
         i = end;
     }
 
-    for (TitleKind kind : {TITLE_LINE, SEMICOLON_LINE}) {
-        bool after = titlesComeAfter(gaps, kind);
-        for (size_t k = 0; k < levels.size(); ++k)
-            if (levels[k].title.empty())
-                levels[k].title = utf8OfTextTitle(findTitle(gaps[after ? k + 1 : k], kind, after));
-    }
+    for (TitleKind kind : {TITLE_LINE, SEMICOLON_LINE})
+        assignTitles(gaps, kind, &levels);
     return levels;
 }
 

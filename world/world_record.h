@@ -32,7 +32,16 @@ static_assert(offsetof(WorldRecord, cells) == 76, "cells at 76");
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the record is written as it lies in memory, so the machine must be little-endian");
 
-const int NAME_SAVE_COUNT = 62;  // a save stores at most 61 bytes and a zero
+const char WORLD_MAGIC[3] = {'K', 'T', 'V'};  // the first bytes of every world file
+
+const int WORLD_NAME_LENGTH = 61;                     // the bytes of a name a save keeps
+const int NAME_SAVE_COUNT = WORLD_NAME_LENGTH + 1;  // and its zero
+
+// The matrix rule: (column, row) belongs to a world of these bounds,
+// compared as signed, whatever values a file brought in.
+inline bool insideBounds(int32_t lastColumn, int32_t lastRow, int column, int row) {
+    return column <= lastColumn && row <= lastRow;
+}
 
 struct EditorState {
     int worldOpen;             // 1 while a world is being edited
