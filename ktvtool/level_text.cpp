@@ -58,7 +58,7 @@ bool exportLevel(const WorldRecord& record, std::string* text, bool* nameChanged
     return true;
 }
 
-bool worldNameOf(const std::string& utf8, bool refuseUnwritable, std::string* name, std::vector<std::string>* notes,
+bool worldNameOf(const std::string& utf8, bool given, std::string* name, std::vector<std::string>* notes,
                  std::string* error) {
     size_t bad = 0;
     if (!isUtf8(utf8, &bad)) {
@@ -83,7 +83,7 @@ bool worldNameOf(const std::string& utf8, bool refuseUnwritable, std::string* na
             ++length;
         std::string byte;
         if (!cp1252FromUtf8(utf8.substr(i, length), &byte, &bad)) {
-            if (refuseUnwritable) {
+            if (given) {
                 *error = "the name \"" + utf8 + "\" holds a character Windows-1252 cannot write, at byte " +
                          std::to_string(i + 1);
                 return false;
@@ -96,6 +96,11 @@ bool worldNameOf(const std::string& utf8, bool refuseUnwritable, std::string* na
     }
     if (replaced)
         notes->push_back("characters Windows-1252 cannot write are '?' in the name");
+    if (given && name->size() > size_t(WORLD_NAME_LENGTH)) {
+        *error = "the name \"" + utf8 + "\" is " + std::to_string(name->size()) +
+                 " bytes in Windows-1252; a world name holds at most " + std::to_string(WORLD_NAME_LENGTH);
+        return false;
+    }
     if (name->size() > size_t(WORLD_NAME_LENGTH)) {
         notes->push_back("the name is " + std::to_string(name->size()) + " bytes in Windows-1252, cut to the " +
                          std::to_string(WORLD_NAME_LENGTH) + " a world holds: \"" +

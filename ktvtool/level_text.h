@@ -17,10 +17,10 @@ bool exportLevel(const WorldRecord& record, std::string* text, bool* nameChanged
 
 // The name a world keeps, in Windows-1252, from a UTF-8 text. False, with a
 // message, for text that is no valid UTF-8 or holds a control character.
-// Characters Windows-1252 cannot write are refused when refuseUnwritable,
-// else written as '?'; a name longer than a world holds is cut. Each change
-// adds a note.
-bool worldNameOf(const std::string& utf8, bool refuseUnwritable, std::string* name, std::vector<std::string>* notes,
+// A name the user gave is refused when Windows-1252 cannot write it or it
+// is longer than a world holds; a title read from a text is made to fit,
+// its unwritable characters as '?' and its end cut, each with a note.
+bool worldNameOf(const std::string& utf8, bool given, std::string* name, std::vector<std::string>* notes,
                  std::string* error);
 
 // Empty when the level fits the board; else its size against the board's.

@@ -37,7 +37,8 @@ void put32(std::vector<uint8_t>& out, uint32_t value) {
 void writeChunk(PngStream& png, const char* type, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> bytes;
     put32(bytes, uint32_t(data.size()));
-    bytes.insert(bytes.end(), type, type + 4);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(uint8_t(type[i]));
     bytes.insert(bytes.end(), data.begin(), data.end());
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = 4; i < bytes.size(); ++i)
@@ -129,10 +130,12 @@ bool writePng(const char* path, int width, int height, PictureRow rowOf, const v
     std::vector<uint8_t> header;
     put32(header, uint32_t(width));
     put32(header, uint32_t(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, filters, no interlace
+    for (uint8_t byte : {8, 2, 0, 0, 0})  // 8-bit RGB, deflate, filters, no interlace
+        header.push_back(byte);
     writeChunk(png, "IHDR", header);
 
-    png.chunk = {0x78, 0x01};
+    png.chunk.push_back(0x78);  // deflate with a 32 KiB window, no dictionary
+    png.chunk.push_back(0x01);
     putBits(png, 1, 1);  // the one and last block,
     putBits(png, 1, 2);  // with the fixed codes
     std::vector<Rgb> row(width), above(width);

@@ -226,6 +226,9 @@ std::vector<std::string> worldProblems(const LoadedWorld& world) {
         if (bounds[i] < 2 || bounds[i] > 19)
             problems.push_back(std::string(boundNames[i]) + " is " + std::to_string(bounds[i]) + ", outside 2..19");
 
+    std::string shown = shownName(record);
+    if (shown != utf8FromCp1252(worldName(record)))
+        problems.push_back("the name \"" + shown + "\" holds control characters, which no line of text can");
     std::vector<std::string> rows(matrixHeight(record), std::string(matrixWidth(record), ' '));
     for (int row = 0; row < GRID_SIZE; ++row)
         for (int column = 0; column < GRID_SIZE; ++column) {
