@@ -43,6 +43,14 @@ bool writeText(const std::string& path, const std::string& text) {
     return written;
 }
 
+bool fileLength(const std::string& path, long* length) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return false;
+    *length = long(status.st_size);
+    return true;
+}
+
 bool makeFolder(const std::string& path) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {

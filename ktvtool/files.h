@@ -11,6 +11,9 @@ bool readText(const std::string& path, std::string* text);
 // any byte could not be written.
 bool writeText(const std::string& path, const std::string& text);
 
+// The length in bytes of the file at path; false when there is none.
+bool fileLength(const std::string& path, long* length);
+
 // True when path is a folder, making it first if nothing stands there.
 bool makeFolder(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cp1252.h"
+#include "world/world_file.h"
 #include "world_report.h"
 
 static char characterOf(int32_t code) {

@@ -268,11 +268,6 @@ static const char IMPORT_HELP[] =
     "height less one. A character on a target starts on the nearest floor it\n"
     "walks to. Each file is written whole or not at all.\n";
 
-static bool writeWorld(const WorldRecord& record, const std::string& path) {
-    worldRecord = record;
-    return writeWorldFile(path.c_str());
-}
-
 // One level as a world at path; false, with the reason, when it cannot be.
 static bool importLevel(const TextLevel& level, const char* givenName, const std::string& where,
                         const std::string& path, std::string* error) {
@@ -285,7 +280,7 @@ static bool importLevel(const TextLevel& level, const char* givenName, const std
         return false;
     for (const std::string& text : notes)
         note(where + ": warning: " + text);
-    if (!writeWorld(record, path)) {
+    if (!writeWorldFile(record, path.c_str())) {
         *error = path + ": cannot be written; nothing was changed";
         return false;
     }

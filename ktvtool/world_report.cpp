@@ -5,22 +5,16 @@
 #include <cstring>
 
 #include "cp1252.h"
+#include "files.h"
+#include "world/file_operations.h"
+#include "world/world_file.h"
 #include "resources/artwork.h"
 
 bool loadWorld(const std::string& path, LoadedWorld* world, std::string* error) {
     memset(world, 0, sizeof *world);
-    FILE* stream = fopen(path.c_str(), "rb");
-    if (!stream) {
+    size_t count = 0;
+    if (!readFileStart(path.c_str(), &world->record, WORLD_FILE_SIZE, &count) || !fileLength(path, &world->size)) {
         *error = "cannot be opened for reading";
-        return false;
-    }
-    world->size = long(fread(&world->record, 1, sizeof world->record, stream));
-    while (fgetc(stream) != EOF)
-        ++world->size;
-    bool failed = ferror(stream);
-    fclose(stream);
-    if (failed) {
-        *error = "cannot be read";
         return false;
     }
     return true;
@@ -29,7 +23,7 @@ bool loadWorld(const std::string& path, LoadedWorld* world, std::string* error) 
 std::string notAWorld(const LoadedWorld& world) {
     if (world.size != long(WORLD_FILE_SIZE))
         return "is " + std::to_string(world.size) + " bytes long, not " + std::to_string(WORLD_FILE_SIZE);
-    if (memcmp(world.record.magic, WORLD_MAGIC, sizeof WORLD_MAGIC) != 0)
+    if (!hasWorldMagic(world.record))
         return "does not begin with the magic \"" + std::string(WORLD_MAGIC, sizeof WORLD_MAGIC) + "\"";
     return "";
 }
@@ -217,7 +211,7 @@ std::vector<std::string> worldProblems(const LoadedWorld& world) {
         problems.push_back(notAWorld(world));
     if (world.size < long(WORLD_FILE_SIZE))
         return problems;  // what follows would judge bytes the file does not have
-    if (memcmp(record.magic, WORLD_MAGIC, sizeof WORLD_MAGIC) != 0)
+    if (!hasWorldMagic(record))
         problems.push_back(notAWorld(world));
 
     const char* boundNames[2] = {"lastColumn", "lastRow"};

@@ -32,8 +32,6 @@ static_assert(offsetof(WorldRecord, cells) == 76, "cells at 76");
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the record is written as it lies in memory, so the machine must be little-endian");
 
-const char WORLD_MAGIC[3] = {'K', 'T', 'V'};  // the first bytes of every world file
-
 const int WORLD_NAME_LENGTH = 61;                     // the bytes of a name a save keeps
 const int NAME_SAVE_COUNT = WORLD_NAME_LENGTH + 1;  // and its zero
 
