@@ -205,6 +205,10 @@ static int check(int argc, char** argv) {
             std::string fit = boardFitProblem(level);
             if (!fit.empty())
                 report(where, fit);
+            std::string name;
+            std::vector<std::string> notes;
+            if (!worldNameOf(level.title, false, &name, &notes, &error))
+                report(where, error);
             for (const std::string& problem : playProblems(level.rows))
                 report(where, problem);
         }
