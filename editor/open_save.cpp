@@ -40,7 +40,7 @@ static int listIndexOfBound(int32_t bound) {
         return -2;
     if (bound > SIZE_LIST_ENTRY_COUNT + 3)
         return SIZE_LIST_ENTRY_COUNT + 1;
-    return bound - 2;
+    return bound - SMALLEST_BOUND;
 }
 
 void openWorld() {

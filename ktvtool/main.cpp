@@ -19,8 +19,8 @@
 static const char USAGE[] =
     "usage: ktvtool COMMAND [ARGS]\n"
     "\n"
-    "  info FILE...                          name, bounds, size, pieces and warnings of each world\n"
-    "  check FILE...                         one line per problem of each world or level; exit status 1 if any\n"
+    "  info FILE... [-o TEXT]                name, bounds, size, pieces and warnings of each world\n"
+    "  check FILE... [-o TEXT]               one line per problem of each world or level; exit status 1 if any\n"
     "  export FILE... [-o TEXT]              the worlds as one plain-text collection\n"
     "  import TEXT -o FILE.ktv [--level N|TITLE] [--name NAME]\n"
     "                                        one level of a text as a world file\n"
@@ -92,6 +92,22 @@ static bool readOptions(int argc, char** argv, const char* accepted, Options* op
     return true;
 }
 
+// The text a command makes, into -o's file or onto standard output; false,
+// once told, when it could not all be written. An output that is one of
+// the inputs is refused first.
+static bool writeOutput(const Options& options, const std::string& text) {
+    const char* shown = options.output ? options.output : "standard output";
+    for (const char* input : options.inputs)
+        if (options.output && sameFile(input, options.output)) {
+            fail(std::string(shown) + " is an input: it will not be overwritten");
+            return false;
+        }
+    if (writeText(options.output ? options.output : "", text))
+        return true;
+    fail(std::string(shown) + ": cannot be written");
+    return false;
+}
+
 // A world good enough to be shown or converted: whole, and with its magic.
 static bool loadWholeWorld(const std::string& path, LoadedWorld* world, std::string* error) {
     if (!loadWorld(path, world, error))
@@ -105,7 +121,7 @@ static bool loadWholeWorld(const std::string& path, LoadedWorld* world, std::str
 }
 
 static const char INFO_HELP[] =
-    "usage: ktvtool info FILE...\n"
+    "usage: ktvtool info FILE... [-o TEXT]\n"
     "For each world file: its name, bounds and size, the count of each piece\n"
     "inside the matrix, and a warning for each problem 'check' would report.\n"
     "A file that is not a whole world is named with the reason, and the exit\n"
@@ -114,11 +130,12 @@ static const char INFO_HELP[] =
 static int info(int argc, char** argv) {
     Options options;
     std::string error;
-    if (!readOptions(argc, argv, "", &options, &error))
+    if (!readOptions(argc, argv, "-o ", &options, &error))
         return usageError(error, INFO_HELP);
     if (options.inputs.empty())
         return usageError("info needs at least one FILE", INFO_HELP);
     int status = 0;
+    std::string out;
     for (const char* input : options.inputs) {
         LoadedWorld world;
         if (!loadWholeWorld(input, &world, &error)) {
@@ -127,25 +144,26 @@ static int info(int argc, char** argv) {
         }
         const WorldRecord& record = world.record;
         PieceCounts counts = countPieces(record);
-        printf("%s\n", input);
-        printf("  name:   \"%s\"\n", shownName(record).c_str());
-        printf("  bounds: lastColumn %d, lastRow %d (%d x %d cells on the board)\n", int(record.lastColumn),
-               int(record.lastRow), matrixWidth(record), matrixHeight(record));
-        printf("  size:   %ld bytes\n", world.size);
-        printf("  pieces:");
+        out += std::string(input) + "\n";
+        out += "  name:   \"" + shownName(record) + "\"\n";
+        out += "  bounds: lastColumn " + std::to_string(record.lastColumn) + ", lastRow " +
+               std::to_string(record.lastRow) + " (" + std::to_string(matrixWidth(record)) + " x " +
+               std::to_string(matrixHeight(record)) + " cells on the board)\n";
+        out += "  size:   " + std::to_string(world.size) + " bytes\n";
+        out += "  pieces:";
         for (int code = 0; code < 6; ++code)
-            printf(" %s %d", pieceName(code), counts.pieces[code]);
+            out += std::string(" ") + pieceName(code) + " " + std::to_string(counts.pieces[code]);
         if (counts.noPiece)
-            printf(", %d cells holding no piece", counts.noPiece);
-        printf("\n");
+            out += ", " + std::to_string(counts.noPiece) + " cells holding no piece";
+        out += "\n";
         for (const std::string& problem : worldProblems(world))
-            printf("  warning: %s\n", problem.c_str());
+            out += "  warning: " + problem + "\n";
     }
-    return status;
+    return writeOutput(options, out) ? status : 1;
 }
 
 static const char CHECK_HELP[] =
-    "usage: ktvtool check FILE...\n"
+    "usage: ktvtool check FILE... [-o TEXT]\n"
     "Prints 'FILE: problem' for each problem of a world file, 'TEXT:N: problem'\n"
     "for each of level N of a text collection, and exits with status 1 if there\n"
     "is any. A world file: a size other than 1676 bytes, a wrong magic, bounds\n"
@@ -168,13 +186,14 @@ static bool looksLikeWorld(const std::string& path, const std::string& bytes) {
 static int check(int argc, char** argv) {
     Options options;
     std::string error;
-    if (!readOptions(argc, argv, "", &options, &error))
+    if (!readOptions(argc, argv, "-o ", &options, &error))
         return usageError(error, CHECK_HELP);
     if (options.inputs.empty())
         return usageError("check needs at least one FILE", CHECK_HELP);
     int status = 0;
-    auto report = [&status](const std::string& where, const std::string& problem) {
-        printf("%s: %s\n", where.c_str(), problem.c_str());
+    std::string out;
+    auto report = [&status, &out](const std::string& where, const std::string& problem) {
+        out += where + ": " + problem + "\n";
         status = 1;
     };
     for (const char* input : options.inputs) {
@@ -213,7 +232,7 @@ static int check(int argc, char** argv) {
                 report(where, problem);
         }
     }
-    return status;
+    return writeOutput(options, out) ? status : 1;
 }
 
 static const char EXPORT_HELP[] =
@@ -235,8 +254,6 @@ static int exportCommand(int argc, char** argv) {
     std::string collection;
     int status = 0;
     for (const char* input : options.inputs) {
-        if (options.output && sameFile(input, options.output))
-            return fail(std::string(options.output) + " is an input: it will not be overwritten");
         LoadedWorld world;
         std::string text;
         bool nameChanged = false;
@@ -251,9 +268,7 @@ static int exportCommand(int argc, char** argv) {
     if (status != 0)
         return fail(std::string("nothing was written: ") + (options.inputs.size() > 1 ? "not every world" : "the world") +
                     " could be exported");
-    if (!writeText(options.output ? options.output : "", collection))
-        return fail(std::string(options.output ? options.output : "standard output") + ": cannot be written");
-    return 0;
+    return writeOutput(options, collection) ? 0 : 1;
 }
 
 static const char IMPORT_HELP[] =
@@ -302,11 +317,13 @@ static int importCommand(int argc, char** argv) {
         return usageError("--all takes every level under its own title: no --level or --name", IMPORT_HELP);
     std::string input = options.inputs[0];
     std::string text;
-    if (!readText(input, &text))
-        return fail(input + ": cannot be read");
+    bool read = readText(input, &text);
+    std::string shown = input == "-" ? "standard input" : input;
+    if (!read)
+        return fail(shown + ": cannot be read");
     std::vector<TextLevel> levels = readLevelCollection(text);
     if (levels.empty())
-        return fail(input + ": no board in the text");
+        return fail(shown + ": no board in the text");
 
     if (options.all) {
         if (!makeFolder(options.output))
@@ -315,7 +332,7 @@ static int importCommand(int argc, char** argv) {
         for (const TextLevel& level : levels) {
             char file[16];
             snprintf(file, sizeof file, "%03d.ktv", level.number);
-            std::string where = input + ":" + std::to_string(level.number);
+            std::string where = shown + ":" + std::to_string(level.number);
             std::string path = std::string(options.output) + "/" + file;
             if (sameFile(input, path))
                 status = fail(path + " is the input: it will not be overwritten");
@@ -331,21 +348,21 @@ static int importCommand(int argc, char** argv) {
     if (options.level) {
         std::vector<const TextLevel*> chosen = selectLevels(levels, options.level, &error);
         if (chosen.empty())
-            return fail(input + ": " + error);
+            return fail(shown + ": " + error);
         if (chosen.size() > 1) {
             std::string numbers;
             for (const TextLevel* each : chosen)
                 numbers += (numbers.empty() ? "" : ", ") + std::to_string(each->number);
-            return fail(input + ": " + std::to_string(chosen.size()) + " levels are titled \"" + options.level +
+            return fail(shown + ": " + std::to_string(chosen.size()) + " levels are titled \"" + options.level +
                         "\" (" + numbers + "): pick one with --level N");
         }
         level = chosen[0];
     } else if (levels.size() > 1) {
-        return fail(input + ": the text holds " + std::to_string(levels.size()) +
+        return fail(shown + ": the text holds " + std::to_string(levels.size()) +
                     " levels: pick one with --level N (1 to " + std::to_string(levels.size()) +
                     ") or --level TITLE, or take them all with --all -o FOLDER");
     }
-    std::string where = levels.size() > 1 ? input + ":" + std::to_string(level->number) : input;
+    std::string where = levels.size() > 1 ? shown + ":" + std::to_string(level->number) : shown;
     if (!importLevel(*level, options.name, where, options.output, &error))
         return fail(where + ": " + error);
     return 0;

@@ -217,8 +217,9 @@ std::vector<std::string> worldProblems(const LoadedWorld& world) {
     const char* boundNames[2] = {"lastColumn", "lastRow"};
     int32_t bounds[2] = {record.lastColumn, record.lastRow};
     for (int i = 0; i < 2; ++i)
-        if (bounds[i] < 2 || bounds[i] > 19)
-            problems.push_back(std::string(boundNames[i]) + " is " + std::to_string(bounds[i]) + ", outside 2..19");
+        if (bounds[i] < SMALLEST_BOUND || bounds[i] > NEW_WORLD_BOUND)
+            problems.push_back(std::string(boundNames[i]) + " is " + std::to_string(bounds[i]) + ", outside " +
+                               std::to_string(SMALLEST_BOUND) + ".." + std::to_string(NEW_WORLD_BOUND));
 
     std::string shown = shownName(record);
     if (shown != utf8FromCp1252(worldName(record)))

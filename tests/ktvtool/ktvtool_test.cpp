@@ -254,6 +254,11 @@ TEST_F(Ktvtool, NeverWritesOverItsInput) {
     ToolRun render = ktvtool("render " + path("w.ktv") + " -o " + path("w.ktv"));
     EXPECT_EQ(1, render.status);
     EXPECT_NE(std::string::npos, render.err.find("is the input"));
+    for (const char* command : {"export", "info", "check"}) {
+        ToolRun text = ktvtool(std::string(command) + " " + path("w.ktv") + " -o " + path("w.ktv"));
+        EXPECT_EQ(1, text.status) << command;
+        EXPECT_NE(std::string::npos, text.err.find("is an input")) << command;
+    }
     writeText("level.txt", "###\n#@#\n###\n");
     ToolRun import = ktvtool("import " + path("level.txt") + " -o " + path("level.txt"));
     EXPECT_EQ(1, import.status);
@@ -278,6 +283,8 @@ TEST_F(Ktvtool, HelpAndUsageErrors) {
     EXPECT_EQ(2, ktvtool("frobnicate").status);
     EXPECT_EQ(2, ktvtool("render x.ktv").status);
     EXPECT_EQ(2, ktvtool("render x.ktv -o y.png --scale 0").status);
+    EXPECT_EQ(2, ktvtool("render x.ktv -o y.png --scale 17").status);
+    EXPECT_EQ(2, ktvtool("import x.txt --all --level 2 -o d").status);
     EXPECT_EQ(2, ktvtool("import x.txt -o").status);
     ToolRun missing = ktvtool("export " + path("missing.ktv"));
     EXPECT_EQ(1, missing.status);
