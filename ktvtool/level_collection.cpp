@@ -210,11 +210,15 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
     std::vector<Gap> gaps(1);
     for (size_t i = 0; i < lines.size();) {
         const Line& line = lines[i];
-        if (startsWithNoCase(trimmed(line.text), "comment:")) {
+        // A "Comment:" line alone opens a block that its "Comment-End:"
+        // closes, boards drawn in it included; one with text after the
+        // colon is a line of its own, so that a block left open can never
+        // swallow the levels after it up to another's end.
+        if (trimmed(line.text).size() == 8 && startsWithNoCase(trimmed(line.text), "comment:")) {
             size_t end = i + 1;
-            while (end < lines.size() && !startsWithNoCase(trimmed(lines[end].text), "comment-end:"))
+            while (end < lines.size() && !startsWithNoCase(trimmed(lines[end].text), "comment"))
                 ++end;
-            if (end < lines.size()) {
+            if (end < lines.size() && startsWithNoCase(trimmed(lines[end].text), "comment-end:")) {
                 gaps.back().lines.push_back(line);
                 i = end + 1;
                 continue;

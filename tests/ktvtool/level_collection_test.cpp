@@ -51,6 +51,9 @@ TEST(LevelCollection, ReadsBoardsAndTitlesWhereverCollectionsPutThem) {
     ASSERT_EQ(1u, classic.size());
     EXPECT_EQ(11u, classic[0].rows.size());
     EXPECT_EQ("    #####", classic[0].rows[0]);  // leading floor keeps the alignment
+    // A one-line comment opens no block: the block further down closes
+    // only itself.
+    EXPECT_EQ(2u, readLevelCollection("Comment: one line\n###\n#@#\n\nComment:\n###\nComment-End:\n###\n#@#\n").size());
 }
 
 TEST(LevelCollection, SaysWhereALevelCannotBeRead) {
