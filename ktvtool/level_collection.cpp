@@ -106,12 +106,6 @@ void endRows(TextLevel* level) {
         row.erase(row.find_last_not_of(' ') + 1);
 }
 
-bool hasWall(const TextLevel& level) {
-    for (const std::string& row : level.rows)
-        if (row.find('#') != std::string::npos)
-            return true;
-    return false;
-}
 
 // The lines between two boards, or before the first or after the last,
 // with comment blocks already left out.
@@ -231,15 +225,18 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
         }
         TextLevel level = {int(levels.size()) + 1, line.number, "", {}, ""};
         size_t end = i;
-        for (; end < lines.size() && isBoardRow(lines[end].text); ++end)
+        bool wall = false;
+        for (; end < lines.size() && isBoardRow(lines[end].text); ++end) {
+            wall |= lines[end].text.find('#') != std::string::npos;
             if (level.problem.empty())
                 expandLine(lines[end], &level);
+        }
         endRows(&level);
         if (level.problem.empty() && level.rows.size() > size_t(LARGEST_TEXT_BOARD))
             level.problem = "line " + std::to_string(line.number) + ": more than " +
                             std::to_string(LARGEST_TEXT_BOARD) + " rows";
         // Rows of dots or dashes alone are a rule drawn in prose, not a board.
-        if (!hasWall(level) && level.problem.empty()) {
+        if (!wall) {
             for (size_t k = i; k < end; ++k)
                 gaps.back().lines.push_back(lines[k]);
             i = end;
