@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-const char MSG_CAPTION[] = "EditCratovan Version 1.0";
 
 // The dialog's file-name field: a combo box (cmb13) in the plain dialog, an
 // edit field (edt1) in one that carries a hook, as the editor's do.
@@ -154,7 +153,7 @@ static const char* iconName(unsigned flag) {
 static HWND shownBox;
 
 static bool boxShown() {
-    shownBox = findEditorWindow("#32770", MSG_CAPTION, NULL);
+    shownBox = findEditorWindow("#32770", EXPECTED_CAPTION, NULL);
     return shownBox != NULL;
 }
 
@@ -169,8 +168,8 @@ static bool closeBox(HWND box) {
         return true;
     // A box stays while a second one, brought up from within its own modal
     // loop, is still open.
-    for (HWND other = findEditorWindow("#32770", MSG_CAPTION, NULL); other;
-         other = findEditorWindow("#32770", MSG_CAPTION, other)) {
+    for (HWND other = findEditorWindow("#32770", EXPECTED_CAPTION, NULL); other;
+         other = findEditorWindow("#32770", EXPECTED_CAPTION, other)) {
         HWND text = other != box ? childStatic(other, false) : NULL;
         if (text) {
             char seen[2048];
@@ -333,7 +332,7 @@ bool takeDialogComplaint(const char* title, char* text, size_t size) {
          box = findEditorWindow("#32770", NULL, box)) {
         char caption[256];
         windowText(box, caption, sizeof caption);
-        if (box == fileDialog || !strcmp(caption, MSG_CAPTION) || !strcmp(caption, title))
+        if (box == fileDialog || !strcmp(caption, EXPECTED_CAPTION) || !strcmp(caption, title))
             continue;
         HWND textControl = childStatic(box, false);
         text[0] = '\0';

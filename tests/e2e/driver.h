@@ -12,6 +12,8 @@
 
 #include <cstddef>
 
+#include "tests/expected_texts.h"
+
 // ---- Failures (scenarios.cpp)
 
 // Notes the reason of the running scenario's first failure and returns
@@ -97,12 +99,6 @@ bool bringEditorForward();
 bool pressCloseBox();
 
 // ---- Message boxes and file dialogs (dialogs.cpp)
-
-extern const char MSG_CAPTION[];
-
-const unsigned ICON_INFORMATION = 0x40;
-const unsigned ICON_WARNING = 0x30;
-const unsigned ICON_QUESTION = 0x20;
 
 // Waits for one message box of the editor, checks its text byte for byte and
 // its icon, closes it and waits until it has gone.

@@ -40,56 +40,19 @@ bool failedAt(const char* format, ...) {
 
 // ---- What the editor says
 
-// The messages' trailing spaces are counted here rather than typed, so the
-// table can be checked by eye.
-struct MessageRow {
-    const char* words;
-    int trailingSpaces;
-    unsigned icon;
-};
-
-enum Message { E001, E002, E003, E004, E005, E006, E007, MESSAGE_COUNT };
-
-static const MessageRow messages[MESSAGE_COUNT] = {
-    {"Erreur 001:  Vous n'avez pas cr\xE9" "er de Monde !",                       12, ICON_INFORMATION},
-    {"Erreur 002:  Cette zone verte ne peut pas \xEAtre \xE9" "dit\xE9" "e !",    14, ICON_INFORMATION},
-    {"Erreur 003:  Ce fichier est endommag\xE9 ou a \xE9t\xE9 corrompue !",       11, ICON_WARNING},
-    {"Erreur 004:  Le monde ne doit contenir qu'un seul personnage !",            12, ICON_INFORMATION},
-    {"Erreur 005:  Le monde ne poss\xE8" "de aucun personnage !",                 13, ICON_INFORMATION},
-    {"Erreur 006:  Ce fichier ne peut pas \xEAtre ouvert !",                      11, ICON_WARNING},
-    {"Erreur 007:  Le monde n'a pas pu \xEAtre sauv\xE9 !",                       11, ICON_WARNING},
-};
-
-static bool expectError(Message message) {
-    char text[256];
-    snprintf(text, sizeof text, "%s%*s", messages[message].words, messages[message].trailingSpaces,
-             "");
-    return expectMessage(text, messages[message].icon);
+static bool expectError(ExpectedError error) {
+    return expectMessage(textOf(error).c_str(), expectedErrors[error].icon);
 }
 
 // Of the two presses of a double click only the first acts: one message,
 // and no second one after it.
-static bool doubleClickForOneMessage(int x, int y, Message message) {
+static bool doubleClickForOneMessage(int x, int y, ExpectedError message) {
     return doubleClickAt(x, y) && expectError(message) && expectNoMessage(1000);
 }
 
-static const char* const helpLines[] = {
-    "***********************************************************               ",
-    "PLACER UNE PIECE:",
-    "S\xE9lectionnez les pi\xE8" "ces en bas \xE0 gauche du prog-",
-    "ramme avec le bouton gauche de la souris, puis ",
-    "appliquez-la sur la case o\xF9 vous voulez la pla\xE7" "er.",
-    "",
-    "MODIFIER LA MATRICE:",
-    "Choisissez la taille de celle-ci tout en v\xE9rifiant",
-    "que les chiffres soient s\xE9lectionn\xE9s ( en bleu )",
-    "puis appuyez sur le bouton \"Modifier la Matrice\".",
-    "***********************************************************",
-};
 
 static const char SAVE_TITLE[] = "Sauver le Monde...";
 static const char OPEN_TITLE[] = "Ouvrir le Monde...";
-static const char FIRST_NAME[] = "Monde n\xB0" "1";
 
 // ---- Where things are, in client pixels of the main window
 
@@ -520,7 +483,7 @@ static bool scenarioStartUp() {
             return false;
     expectEmptyBoard(19, 19);
     if (!checkCells() || !checkSeams() || !checkListEntries(ID_WIDTH_LIST) || !checkListEntries(ID_HEIGHT_LIST) ||
-        !expectListSelections(16, 16) || !expectNameText(FIRST_NAME) || !expectBoard(board) ||
+        !expectListSelections(16, 16) || !expectNameText(FIRST_WORLD_NAME) || !expectBoard(board) ||
         !expectFramedSlot(SLOT_SOL) || !checkStoredMenu())
         return false;
     if (!chooseMenuEntry('F', 'Q'))
@@ -528,42 +491,12 @@ static bool scenarioStartUp() {
     return expectEditorExit("Alt+F, Q");
 }
 
-// About box: only its second, third and fourth lines' shapes are fixed; the
-// credit line must name the year and end in 13 spaces.
 static bool expectAboutBox() {
-    char text[1024];
-    if (!takeMessage(text, sizeof text, ICON_INFORMATION))
-        return false;
-    const char* lines[8];
-    int count = 0;
-    lines[count++] = text;
-    for (char* c = text; *c; ++c) {
-        if (*c == '\n') {
-            *c = '\0';
-            if (count < 8)
-                lines[count++] = c + 1;
-        }
-    }
-    size_t first = strlen(lines[0]);
-    if (count != 4 || first < 14 || !strstr(lines[0], "2002") ||
-        strspn(lines[0] + first - 13, " ") != 13 || lines[0][first - 14] == ' ')
-        return failed("the about box's credit line is \"%s\" (of %d lines)", lines[0], count);
-    if (strcmp(lines[1], "    Editeur de Monde pour Cratovan v1.0") != 0 || lines[2][0] != '\0')
-        return failed("the about box reads \"%s\" / \"%s\"", lines[1], lines[2]);
-    if (strncmp(lines[3], "          E-Mail:   ", 20) != 0 || !strchr(lines[3] + 20, '@') ||
-        lines[3][20] == ' ')
-        return failed("the about box's last line is \"%s\"", lines[3]);
-    return true;
+    return expectMessage(textOf(aboutLines).c_str(), ABOUT_ICON);
 }
 
 static bool expectHelpBox() {
-    char text[2048] = "";
-    for (size_t i = 0; i < sizeof helpLines / sizeof helpLines[0]; ++i) {
-        if (i > 0)
-            strcat(text, "\n");
-        strcat(text, helpLines[i]);
-    }
-    return expectMessage(text, ICON_QUESTION);
+    return expectMessage(textOf(helpLines).c_str(), HELP_ICON);
 }
 
 static bool scenarioNoWorldOpen() {
@@ -704,7 +637,7 @@ static bool scenarioMainRoad() {
     memset(junk, 'x', sizeof junk);
     if (!writeWorkFile("road.ktv", junk, sizeof junk))
         return false;
-    if (!startEditor() || !createWorld() || !expectNameText(FIRST_NAME) ||
+    if (!startEditor() || !createWorld() || !expectNameText(FIRST_WORLD_NAME) ||
         !expectListSelections(16, 16))
         return false;
     // Every piece once, the box at pixel 300,100 as a user would.
@@ -835,7 +768,7 @@ static bool scenarioMatrix() {
     if (!expectBoard(board) || !saveTo("matrix.ktv", false))
         return false;
     static unsigned char expected[WORLD_FILE_SIZE];
-    composeWorld(expected, 18, 18, FIRST_NAME);
+    composeWorld(expected, 18, 18, FIRST_WORLD_NAME);
     putInt32(expected, cellOffset(1, 1), 3);
     putInt32(expected, cellOffset(2, 2), 3);
     putInt32(expected, cellOffset(0, 0), 2);
@@ -970,7 +903,7 @@ static bool scenarioRefusedFiles() {
     keepClientPicture();
     struct Refusal {
         const char* file;
-        Message message;
+        ExpectedError message;
     };
     static const Refusal refusals[] = {
         {"bad.ktv", E003}, {"short.ktv", E003}, {"empty.ktv", E003}, {"absent.ktv", E006}};
@@ -994,7 +927,7 @@ static bool scenarioRefusedFiles() {
     if (!chooseSlot(SLOT_PERSO) || !stamp(7, 7) || !saveTo("after-refused.ktv", false))
         return false;
     static unsigned char expected[WORLD_FILE_SIZE];
-    composeWorld(expected, 19, 19, FIRST_NAME);
+    composeWorld(expected, 19, 19, FIRST_WORLD_NAME);
     expected[3] = 0x5A;
     memcpy(expected + 12 + 10, "TAIL", 4);
     putInt32(expected, cellOffset(3, 19), 4);
@@ -1017,7 +950,7 @@ static bool startWithCharacterAt99() {
 // After a failed save the world is still open and saves elsewhere.
 static bool expectStillSaving() {
     static unsigned char expected[WORLD_FILE_SIZE];
-    composeWorld(expected, 19, 19, FIRST_NAME);
+    composeWorld(expected, 19, 19, FIRST_WORLD_NAME);
     putInt32(expected, cellOffset(9, 9), 2);
     return saveTo("fresh.ktv", false) && expectSaved("fresh.ktv", expected) && quitByCommand();
 }
@@ -1118,7 +1051,7 @@ static bool editorAlive() {
 
 // What came of a confirmed dialog: its own complaint (then it is cancelled),
 // one of the editor's messages, or neither once it has gone.
-static bool outcomeOfTypedName(const char* title, Message told, bool* toldSomething) {
+static bool outcomeOfTypedName(const char* title, ExpectedError told, bool* toldSomething) {
     *toldSomething = false;
     DWORD start = now();
     while (now() - start < 5000) {
@@ -1129,7 +1062,7 @@ static bool outcomeOfTypedName(const char* title, Message told, bool* toldSometh
             *toldSomething = true;
             return cancelFileDialog(title);
         }
-        if (findEditorWindow("#32770", MSG_CAPTION, NULL)) {
+        if (findEditorWindow("#32770", EXPECTED_CAPTION, NULL)) {
             *toldSomething = true;
             return expectError(told);
         }
@@ -1149,7 +1082,7 @@ static bool scenarioLongTypedNames() {
         return false;
     if (!told) {
         static unsigned char expected[WORLD_FILE_SIZE];
-        composeWorld(expected, 19, 19, FIRST_NAME);
+        composeWorld(expected, 19, 19, FIRST_WORLD_NAME);
         putInt32(expected, cellOffset(9, 9), 2);
         char name[1100];
         snprintf(name, sizeof name, "%s.ktv", kept);
