@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/open_save.h"
 #include "world/file_operations.h"
 #include "world/world_file.h"
 #include "world/world_record.h"
@@ -21,7 +20,6 @@ static void record(EventKind kind, int a = 0, int b = 0, int c = 0, int d = 0) {
 void startProgram() {
     memset(&worldRecord, 0, sizeof worldRecord);
     editorState = EditorState{0, 0, 19, 19};
-    memset(worldPath, 0, sizeof worldPath);
 
     memset(&recording, 0, sizeof recording);
     for (auto& column : recording.cells)
