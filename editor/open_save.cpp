@@ -7,7 +7,8 @@
 #include "messages.h"
 #include "platform.h"
 
-char worldPath[WORLD_PATH_SIZE];
+// The path last chosen in either dialog; emptied before every dialog.
+static char worldPath[WORLD_PATH_SIZE];
 
 // Not on the stack of openWorld: a record is 1676 bytes, and a message box
 // shown from here runs a modal loop that may nest further commands.

@@ -5,9 +5,6 @@
 
 #include "../world/world_file.h"
 
-// The path last chosen in either dialog; emptied before every dialog.
-extern char worldPath[WORLD_PATH_SIZE];
-
 // Asks for a path and writes the world there; Erreur 007 when the dialog or
 // the write fails, in which case whatever file stood there is untouched.
 void saveWorld();

@@ -74,7 +74,9 @@ struct BitmapLoad {
     int image;
 };
 
-// In load order.
+// Nothing depends on this order, which is not the enumerations' own: it is
+// the order the program has always loaded them in, kept so that a trace of
+// its start-up reads the same from one version to the next.
 static constexpr BitmapLoad bitmapLoads[TILE_IMAGE_COUNT + PALETTE_IMAGE_COUNT] = {
     {false, int(TileImage::SOL)},
     {false, int(TileImage::CAISSE)},

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/open_save.h"
 #include "world/file_operations.h"
 #include "world/world_file.h"
 #include "world/world_record.h"
@@ -21,7 +20,6 @@ static void record(EventKind kind, int a = 0, int b = 0, int c = 0, int d = 0) {
 void startProgram() {
     memset(&worldRecord, 0, sizeof worldRecord);
     editorState = EditorState{0, 0, 19, 19};
-    memset(worldPath, 0, sizeof worldPath);
 
     memset(&recording, 0, sizeof recording);
     for (auto& column : recording.cells)
@@ -73,8 +71,8 @@ std::string differences(const Snapshot& a, const Snapshot& b) {
     return found;
 }
 
-void scriptDialog(const char* answer) {
-    recording.dialogAnswers[recording.dialogAnswerCount++] = answer;
+void scriptDialog(const std::string& path) {
+    snprintf(recording.dialogAnswers[recording.dialogAnswerCount++], WORLD_PATH_SIZE, "%s", path.c_str());
 }
 
 std::string message(int index) {
@@ -83,6 +81,23 @@ std::string message(int index) {
 
 std::string lastMessage() {
     return recording.messageCount ? message(recording.messageCount - 1) : "";
+}
+
+testing::AssertionResult told(int index, ExpectedError error) {
+    if (index >= recording.messageCount)
+        return testing::AssertionFailure() << "message " << index << " was never shown";
+    if (message(index) != textOf(error))
+        return testing::AssertionFailure() << "message " << index << " reads \"" << message(index) << "\"";
+    if (recording.messageFlags[index] != expectedErrors[error].icon)
+        return testing::AssertionFailure() << "message " << index << " has the flags 0x" << std::hex
+                                           << recording.messageFlags[index];
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult toldOnly(ExpectedError error) {
+    if (recording.messageCount != 1)
+        return testing::AssertionFailure() << recording.messageCount << " messages were shown, not one";
+    return told(0, error);
 }
 
 int countEvents(EventKind kind) {
@@ -149,10 +164,9 @@ DialogAnswer askWorldPath(FileDialog dialog, char* path, int pathSize) {
     int turn = recording.dialogsShown++;
     if (recording.dialogFails)
         return DIALOG_FAILED;
-    const char* answer = turn < recording.dialogAnswerCount ? recording.dialogAnswers[turn] : nullptr;
-    if (!answer)
+    if (turn >= recording.dialogAnswerCount)
         return DIALOG_CANCELLED;
-    snprintf(path, pathSize, "%s", answer);
+    snprintf(path, pathSize, "%s", recording.dialogAnswers[turn]);
     return PATH_CHOSEN;
 }
 

@@ -4,10 +4,14 @@
 // through file operations that can be made to fail one step at a time.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "editor/board_view.h"
 #include "editor/platform.h"
+#include "world/world_file.h"
+#include "tests/expected_texts.h"
 
 enum EventKind { EV_MESSAGE, EV_MENU, EV_LIST, EV_NAME, EV_DIALOG, EV_CELL, EV_PALETTE, EV_DESTROY, EV_QUIT };
 
@@ -53,8 +57,8 @@ struct Recording {
     unsigned messageFlags[MAX_MESSAGES];
     int messageCount;
 
-    // Dialogs: answers are taken in turn; a null answer, or none left, cancels.
-    const char* dialogAnswers[MAX_DIALOG_ANSWERS];
+    // Dialogs: the scripted paths are taken in turn; none left cancels.
+    char dialogAnswers[MAX_DIALOG_ANSWERS][WORLD_PATH_SIZE];
     bool dialogFails;  // every dialog reports a failure of its own instead
     int dialogAnswerCount;
     int dialogsShown;
@@ -91,8 +95,14 @@ Snapshot snapshot();
 // What differs between two snapshots, in words; empty when nothing does.
 std::string differences(const Snapshot& before, const Snapshot& after);
 
-void scriptDialog(const char* answer);
+// The next dialog confirms this path.
+void scriptDialog(const std::string& path);
 std::string message(int index);        // the text of the index-th message shown
 std::string lastMessage();
 int countEvents(EventKind kind);
+
+// The index-th message shown was `error`: its text byte for byte, its icon.
+testing::AssertionResult told(int index, ExpectedError error);
+// Exactly one message was shown, and it was `error`.
+testing::AssertionResult toldOnly(ExpectedError error);
 void clearEvents();

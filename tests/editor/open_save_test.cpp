@@ -29,11 +29,11 @@ struct OpenSave : ::testing::Test {
         cellAt(4, 2) = PERSO;
     }
     void save(const std::string& to) {
-        scriptDialog(strdup(to.c_str()));
+        scriptDialog(to);
         runCommand(ID_WORLD_SAVE);
     }
     void open(const std::string& from) {
-        scriptDialog(strdup(from.c_str()));
+        scriptDialog(from);
         runCommand(ID_WORLD_OPEN);
     }
 };
@@ -49,7 +49,7 @@ TEST_F(OpenSave, SavedFileIsTheRecordByteForByte) {
     EXPECT_EQ(0, file[3]);  // reserved: no file read in this run
     EXPECT_EQ(19, int32At(file, 4));
     EXPECT_EQ(19, int32At(file, 8));
-    EXPECT_EQ(firstWorldName(), std::string(reinterpret_cast<const char*>(&file[12])));
+    EXPECT_EQ(std::string(FIRST_WORLD_NAME), std::string(reinterpret_cast<const char*>(&file[12])));
     EXPECT_EQ(PERSO, cellOf(file, 4, 2));
     EXPECT_EQ(MUR, cellOf(file, 18, 18));
     EXPECT_EQ(0, memcmp(file.data(), &worldRecord, 1676));
@@ -127,9 +127,7 @@ TEST_F(OpenSave, EveryFailureOfASaveKeepsTheOldFileAndSaysSo) {
 
         EXPECT_EQ(old, readFile(path("keep.ktv"))) << c.what;
         EXPECT_EQ(std::vector<std::string>{"keep.ktv"}, filesIn(folder)) << c.what;
-        ASSERT_EQ(1, recording.messageCount) << c.what;
-        EXPECT_EQ(erreur007(), message(0));
-        EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
+        EXPECT_TRUE(toldOnly(E007)) << c.what;
         EXPECT_EQ(1, editorState.worldOpen);
     }
 }
@@ -169,7 +167,7 @@ TEST_F(OpenSave, AReadOnlyWorldIsNotReplaced) {
     save(path("locked.ktv"));
     EXPECT_EQ(old, readFile(path("locked.ktv")));
     EXPECT_EQ(std::vector<std::string>{"locked.ktv"}, filesIn(folder));
-    EXPECT_EQ(erreur007(), lastMessage());
+    EXPECT_TRUE(toldOnly(E007));
 }
 
 TEST_F(OpenSave, AFileDialogThatFailsIsToldAndChangesNothing) {
@@ -178,15 +176,14 @@ TEST_F(OpenSave, AFileDialogThatFailsIsToldAndChangesNothing) {
     Snapshot before = snapshot();
     runCommand(ID_WORLD_SAVE);
     EXPECT_EQ("", differences(before, snapshot()));
-    EXPECT_EQ(erreur007(), lastMessage());
+    EXPECT_TRUE(toldOnly(E007));
 
     runCommand(ID_WORLD_CLOSE);
     before = snapshot();
     runCommand(ID_WORLD_OPEN);
     EXPECT_EQ("", differences(before, snapshot()));
-    ASSERT_EQ(2, recording.messageCount);
-    EXPECT_EQ(erreur006(), lastMessage());
-    EXPECT_EQ(ICON_WARNING, recording.messageFlags[1]);
+    EXPECT_EQ(2, recording.messageCount);
+    EXPECT_TRUE(told(1, E006));
     EXPECT_TRUE(filesIn(folder).empty());
 }
 
@@ -194,8 +191,7 @@ TEST_F(OpenSave, SaveIntoAFolderThatWentAwayFailsAloud) {
     createWorldWithCharacter();
     save(folder + "/gone/world.ktv");
     EXPECT_FALSE(fileExists(folder + "/gone"));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur007(), message(0));
+    EXPECT_TRUE(toldOnly(E007));
 }
 
 TEST_F(OpenSave, AcceptedOpenSwitchesIntoTheWorldOpenStateInOrder) {
@@ -253,9 +249,15 @@ TEST_F(OpenSave, RefusedFilesChangeNothingAtAllAndSayWhy) {
     shortFile.resize(100);
     Bytes oneShort = worldFileBytes(5, 5, "x");
     oneShort.resize(1675);
-    struct { const char* what; Bytes bytes; } cases[] = {
-        {"wrong first letter", wrongFirst}, {"wrong last letter", wrongLast},
-        {"100 bytes", shortFile}, {"1675 bytes", oneShort}, {"empty", Bytes()},
+    enum Kind { FILE_OF_BYTES, NO_FILE, FOLDER };
+    struct { const char* what; Kind kind; Bytes bytes; ExpectedError error; } cases[] = {
+        {"wrong first letter", FILE_OF_BYTES, wrongFirst, E003},
+        {"wrong last letter",  FILE_OF_BYTES, wrongLast,  E003},
+        {"100 bytes",          FILE_OF_BYTES, shortFile,  E003},
+        {"1675 bytes",         FILE_OF_BYTES, oneShort,   E003},
+        {"empty",              FILE_OF_BYTES, Bytes(),    E003},
+        {"no such file",       NO_FILE,       Bytes(),    E006},
+        {"a folder",           FOLDER,        Bytes(),    E006},
     };
     for (auto& c : cases) {
         startProgram();
@@ -265,27 +267,16 @@ TEST_F(OpenSave, RefusedFilesChangeNothingAtAllAndSayWhy) {
         save(path("saved.ktv"));
         runCommand(ID_WORLD_CLOSE);
         recording.messageCount = 0;
-        writeFile(path("bad.ktv"), c.bytes);
+        std::string refused = path(c.what);
+        if (c.kind == FILE_OF_BYTES)
+            writeFile(refused, c.bytes);
+        if (c.kind == FOLDER) {
+            ASSERT_EQ(0, mkdir(refused.c_str(), 0700));
+        }
         Snapshot before = snapshot();
-        open(path("bad.ktv"));
+        open(refused);
         EXPECT_EQ("", differences(before, snapshot())) << c.what;
-        ASSERT_EQ(1, recording.messageCount) << c.what;
-        EXPECT_EQ(erreur003(), message(0)) << c.what;
-        EXPECT_EQ(69u, message(0).size());
-        EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
-    }
-}
-
-TEST_F(OpenSave, WhatCannotBeOpenedChangesNothingAndSaysSo) {
-    ASSERT_EQ(0, mkdir(path("folder.ktv").c_str(), 0700));
-    for (const char* name : {"does-not-exist.ktv", "folder.ktv"}) {
-        startProgram();
-        Snapshot before = snapshot();
-        open(path(name));
-        EXPECT_EQ("", differences(before, snapshot())) << name;
-        ASSERT_EQ(1, recording.messageCount) << name;
-        EXPECT_EQ(erreur006(), message(0));
-        EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
+        EXPECT_TRUE(toldOnly(c.error)) << c.what;
     }
 }
 
@@ -304,7 +295,7 @@ TEST_F(OpenSave, ARefusedFileLeavesNoBytesForTheNextWorld) {
     Bytes bad(1676, 0x33);  // no magic, and every other byte set
     writeFile(path("bad.ktv"), bad);
     open(path("bad.ktv"));
-    ASSERT_EQ(erreur003(), lastMessage());
+    ASSERT_TRUE(toldOnly(E003));
     createWorldWithCharacter();
     save(path("new.ktv"));
     Bytes file = readFile(path("new.ktv"));

@@ -83,7 +83,7 @@ TEST_F(Ktvtool, AWorldSavedByTheEditorComesBackThroughTextUnchanged) {
     cellAt(5, 3) = POINT;
     cellAt(4, 4) = CAIPOINT;
     strcpy(recording.nameText, "Caf\xE9 cr\xE8me");
-    scriptDialog(strdup(path("editor.ktv").c_str()));
+    scriptDialog(path("editor.ktv"));
     runCommand(ID_WORLD_SAVE);
     ASSERT_EQ(0, recording.messageCount);
 
