@@ -51,7 +51,12 @@ bool fileLength(const std::string& path, long* length) {
     return true;
 }
 
-bool makeFolder(const std::string& path) {
+bool makeFolder(const std::string& given) {
+    // The C runtime of Windows finds no folder under a name that ends in a
+    // separator.
+    std::string path = given;
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
 #ifdef _WIN32
