@@ -15,13 +15,20 @@ static WorldRecord scratchRecord;
 
 void saveWorld() {
     worldPath[0] = '\0';
-    if (!askWorldPath(SAVE_DIALOG, worldPath, WORLD_PATH_SIZE))
+    switch (askWorldPath(SAVE_DIALOG, worldPath, WORLD_PATH_SIZE)) {
+    case DIALOG_CANCELLED:
         return;
+    case DIALOG_FAILED:
+        tell(ERREUR_007);
+        return;
+    case PATH_CHOSEN:
+        break;
+    }
     copyNameText(worldRecord.name, NAME_SAVE_COUNT);
-    memcpy(worldRecord.magic, "KTV", 3);
+    memcpy(worldRecord.magic, WORLD_MAGIC, sizeof worldRecord.magic);
     worldRecord.lastColumn = editorState.lastColumn;
     worldRecord.lastRow = editorState.lastRow;
-    if (!writeWorldFile(worldPath))
+    if (!writeWorldFile(worldRecord, worldPath))
         tell(ERREUR_007);
 }
 
@@ -38,8 +45,15 @@ static int listIndexOfBound(int32_t bound) {
 
 void openWorld() {
     worldPath[0] = '\0';
-    if (!askWorldPath(OPEN_DIALOG, worldPath, WORLD_PATH_SIZE))
+    switch (askWorldPath(OPEN_DIALOG, worldPath, WORLD_PATH_SIZE)) {
+    case DIALOG_CANCELLED:
         return;
+    case DIALOG_FAILED:
+        tell(ERREUR_006);
+        return;
+    case PATH_CHOSEN:
+        break;
+    }
     switch (readWorldFile(worldPath, &scratchRecord)) {
     case WORLD_FILE_UNREADABLE:
         tell(ERREUR_006);

@@ -210,8 +210,9 @@ static int importCommand(int argc, char** argv) {
         return fail("the name \"" + utf8Name + "\" is " + std::to_string(name.size()) +
                     " bytes in Windows-1252; a world name holds at most 61");
 
-    recordOfLevel(level, name, &worldRecord);
-    if (!writeWorldFile(options.output))
+    WorldRecord record;
+    recordOfLevel(level, name, &record);
+    if (!writeWorldFile(record, options.output))
         return fail(std::string(options.output) + ": cannot be written; nothing was changed");
     return 0;
 }

@@ -1,6 +1,7 @@
 // The host tests' window system: it implements the platform and board view
 // operations by recording what the logic asks for, and answers the file
-// dialogs from a script. Real files are read and written as in the program.
+// dialogs from a script. Real files are read and written as in the program,
+// through file operations that can be made to fail one step at a time.
 #pragma once
 
 #include <string>
@@ -20,6 +21,17 @@ struct Event {
 struct RecordedMessage {
     std::string text;
     unsigned flags;
+};
+
+// The step of a save that fails, as a full disk, a vanished volume or a
+// broken device would make it fail.
+enum FileFault {
+    NO_FILE_FAULT,
+    FAIL_CREATE,      // no new file can be made
+    FAIL_SHORT_WRITE, // the write takes only part of the bytes
+    FAIL_FLUSH,       // the bytes never reach the disk
+    FAIL_CLOSE,
+    FAIL_REPLACE,     // the finished file cannot take the target's place
 };
 
 const int MAX_EVENTS = 8192;
@@ -43,11 +55,12 @@ struct Recording {
 
     // Dialogs: answers are taken in turn; a null answer, or none left, cancels.
     const char* dialogAnswers[MAX_DIALOG_ANSWERS];
+    bool dialogFails;  // every dialog reports a failure of its own instead
     int dialogAnswerCount;
     int dialogsShown;
     bool everyDialogPathEmpty;
 
-    bool failReplace;  // replaceFile fails, as a full or vanished volume would make it
+    FileFault fileFault;
     int cellsDestroyed;
     int quitRequests;
 

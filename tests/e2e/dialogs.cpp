@@ -11,7 +11,14 @@
 
 const char MSG_CAPTION[] = "EditCratovan Version 1.0";
 
-static const int FILE_NAME_FIELD = 1148;
+// The dialog's file-name field: a combo box (cmb13) in the plain dialog, an
+// edit field (edt1) in one that carries a hook, as the editor's do.
+static const int FILE_NAME_COMBO = 1148, FILE_NAME_EDIT = 1152;
+
+static HWND fileNameField(HWND dialog) {
+    HWND field = GetDlgItem(dialog, FILE_NAME_COMBO);
+    return field ? field : GetDlgItem(dialog, FILE_NAME_EDIT);
+}
 
 struct SystemIcon {
     unsigned flag;
@@ -261,9 +268,9 @@ bool fillFileDialog(const char* title, const char* path, bool replacing) {
     wantedTitle = title;
     if (!waitFor(fileDialogShown, 15000))
         return failed("no dialog \"%s\" came up", title);
-    HWND field = GetDlgItem(fileDialog, FILE_NAME_FIELD);
+    HWND field = fileNameField(fileDialog);
     if (!field)
-        return failed("the dialog \"%s\" has no file-name field %d", title, FILE_NAME_FIELD);
+        return failed("the dialog \"%s\" has no file-name field", title);
     // Every dialog starts from an empty name, whatever the last one chose.
     char typed[MAX_PATH * 2];
     windowText(field, typed, sizeof typed);
@@ -299,6 +306,43 @@ bool fillFileDialog(const char* title, const char* path, bool replacing) {
         Sleep(20);
     }
     return true;
+}
+
+bool typeIntoFileDialog(const char* title, const wchar_t* text, char* kept, size_t size) {
+    wantedTitle = title;
+    if (!waitFor(fileDialogShown, 15000))
+        return failed("no dialog \"%s\" came up", title);
+    HWND field = fileNameField(fileDialog);
+    if (!field)
+        return failed("the dialog \"%s\" has no file-name field", title);
+    // The dialog puts the keyboard on its name field when it opens.
+    SetForegroundWindow(fileDialog);
+    Sleep(300);
+    typeText(text);
+    Sleep(300);
+    windowText(field, kept, int(size));
+    PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 LPARAM(GetDlgItem(fileDialog, IDOK)));
+    return true;
+}
+
+bool takeDialogComplaint(const char* title, char* text, size_t size) {
+    wantedTitle = title;
+    fileDialogShown();
+    for (HWND box = findEditorWindow("#32770", NULL, NULL); box;
+         box = findEditorWindow("#32770", NULL, box)) {
+        char caption[256];
+        windowText(box, caption, sizeof caption);
+        if (box == fileDialog || !strcmp(caption, MSG_CAPTION) || !strcmp(caption, title))
+            continue;
+        HWND textControl = childStatic(box, false);
+        text[0] = '\0';
+        if (textControl)
+            windowText(textControl, text, int(size));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    }
+    return false;
 }
 
 bool cancelFileDialog(const char* title) {

@@ -121,6 +121,16 @@ bool expectNoMessage(DWORD watchMs);
 // existing file is answered yes.
 bool fillFileDialog(const char* title, const char* path, bool replacing);
 
+// Waits for the file dialog with this title, types `text` into its
+// file-name field with the keyboard, as a person would, leaves in `kept`
+// what the field then holds, and confirms. The caller judges what follows.
+bool typeIntoFileDialog(const char* title, const wchar_t* text, char* kept, size_t size);
+
+// A box of the editor's other than its message boxes and the dialog with
+// `title`: a complaint of a file dialog's own. Its text is left in `text`
+// and the box closed; false when there is none.
+bool takeDialogComplaint(const char* title, char* text, size_t size);
+
 // Waits for the file dialog with this title and cancels it.
 bool cancelFileDialog(const char* title);
 

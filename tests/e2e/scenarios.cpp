@@ -1077,29 +1077,166 @@ static bool scenarioRefusedFiles() {
 
 // ---- A save that cannot be made
 
-static bool scenarioFailedSave() {
-    // The editor writes beside the target first; a folder standing where
-    // that file would go makes the write fail after the dialog has agreed.
-    static unsigned char old[WORLD_FILE_SIZE];
-    composeWorld(old, 4, 4, "Ancien monde");
-    putInt32(old, cellOffset(2, 2), 2);
-    char folder[MAX_PATH];
-    workPath(folder, "kept.ktv~");
-    if (!writeWorkFile("kept.ktv", old, WORLD_FILE_SIZE) ||
-        (!CreateDirectoryA(folder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS))
-        return failed("cannot make the folder %s", folder);
-    if (!startEditor() || !createWorld() || !chooseSlot(SLOT_PERSO) || !stamp(9, 9))
-        return false;
-    if (!saveTo("kept.ktv", true) || !expectError(E007) || !expectSaved("kept.ktv", old))
-        return false;
-    if (!(GetFileAttributesA(folder) & FILE_ATTRIBUTE_DIRECTORY))
-        return failed("%s is no longer a folder", folder);
-    // The world is still open and saves elsewhere.
+// The world the failed saves below must keep, byte for byte.
+static unsigned char keptWorld[WORLD_FILE_SIZE];
+
+static bool startWithCharacterAt99() {
+    return startEditor() && createWorld() && chooseSlot(SLOT_PERSO) && stamp(9, 9);
+}
+
+// After a failed save the world is still open and saves elsewhere.
+static bool expectStillSaving() {
     static unsigned char expected[WORLD_FILE_SIZE];
     composeWorld(expected, 19, 19, FIRST_NAME);
     putInt32(expected, cellOffset(9, 9), 2);
-    if (!saveTo("fresh.ktv", false) || !expectSaved("fresh.ktv", expected))
+    return saveTo("fresh.ktv", false) && expectSaved("fresh.ktv", expected) && quitByCommand();
+}
+
+// Nothing but `expected` (names separated by '|') in the folder.
+static bool expectOnlyFiles(const char* folder, const char* expected) {
+    char pattern[MAX_PATH];
+    snprintf(pattern, sizeof pattern, "%s\\*", folder);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return failed("cannot list %s", folder);
+    bool good = true;
+    do {
+        char wanted[MAX_PATH + 2];
+        snprintf(wanted, sizeof wanted, "|%s|", found.cFileName);
+        char all[1024];
+        snprintf(all, sizeof all, "|%s|.|..|", expected);
+        if (!strstr(all, wanted))
+            good = failed("%s was left in %s", found.cFileName, folder);
+    } while (good && FindNextFileA(search, &found));
+    FindClose(search);
+    return good;
+}
+
+static bool scenarioReadOnlyTarget() {
+    composeWorld(keptWorld, 4, 4, "Ancien monde");
+    putInt32(keptWorld, cellOffset(2, 2), 2);
+    char path[MAX_PATH];
+    workPath(path, "locked.ktv");
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    if (!writeWorkFile("locked.ktv", keptWorld, WORLD_FILE_SIZE) ||
+        !SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY))
+        return failed("cannot make %s read-only", path);
+    if (!startWithCharacterAt99() || !saveTo("locked.ktv", true) || !expectError(E007) ||
+        !expectSaved("locked.ktv", keptWorld))
         return false;
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    return expectStillSaving();
+}
+
+// scripts' e2e stage mounts a 64 KiB RAM disk here when it may, and says so
+// with the marker file; the scenario fills it and saves onto it.
+static const char RAM_DISK[] = "full";
+static const char RAM_DISK_MARKER[] = "full\\ram-disk";
+
+static bool ramDiskMounted() {
+    char marker[MAX_PATH];
+    workPath(marker, RAM_DISK_MARKER);
+    return GetFileAttributesA(marker) != INVALID_FILE_ATTRIBUTES;
+}
+
+static bool fillDisk(const char* path) {
+    HANDLE filler = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (filler == INVALID_HANDLE_VALUE)
+        return failed("cannot make %s", path);
+    static char block[4096];
+    DWORD written = 0;
+    for (DWORD size = sizeof block; size > 0; size /= 2)
+        while (WriteFile(filler, block, size, &written, NULL) && written == size) {
+        }
+    CloseHandle(filler);
+    return true;
+}
+
+static bool scenarioFullDisk() {
+    char folder[MAX_PATH], filler[MAX_PATH];
+    workPath(folder, RAM_DISK);
+    workPath(filler, "full\\filler");
+    composeWorld(keptWorld, 4, 4, "Ancien monde");
+    putInt32(keptWorld, cellOffset(2, 2), 2);
+    if (!writeWorkFile("full\\kept.ktv", keptWorld, WORLD_FILE_SIZE) || !fillDisk(filler))
+        return false;
+    if (!startWithCharacterAt99() || !saveTo("full\\kept.ktv", true) || !expectError(E007) ||
+        !expectSaved("full\\kept.ktv", keptWorld) || !expectOnlyFiles(folder, "kept.ktv|filler|ram-disk"))
+        return false;
+    DeleteFileA(filler);
+    return expectStillSaving();
+}
+
+// However much is typed into a file dialog's name field, the editor stays,
+// and either does its work with the name the field kept or says why not.
+static bool typeLongName(const char* title, wchar_t letter, char* kept, size_t size) {
+    static wchar_t typed[301];
+    for (int i = 0; i < 300; ++i)
+        typed[i] = letter;
+    typed[300] = 0;
+    if (!typeIntoFileDialog(title, typed, kept, size))
+        return false;
+    if (strlen(kept) >= 300)
+        return failed("the name field of \"%s\" took all %d characters", title, int(strlen(kept)));
+    return true;
+}
+
+static bool editorAlive() {
+    return editorRunning() || failed("the editor ended");
+}
+
+// What came of a confirmed dialog: its own complaint (then it is cancelled),
+// one of the editor's messages, or neither once it has gone.
+static bool outcomeOfTypedName(const char* title, Message told, bool* toldSomething) {
+    *toldSomething = false;
+    DWORD start = now();
+    while (now() - start < 5000) {
+        if (!editorRunning())
+            return failed("the editor ended after %s", title);
+        char complaint[1024];
+        if (takeDialogComplaint(title, complaint, sizeof complaint)) {
+            *toldSomething = true;
+            return cancelFileDialog(title);
+        }
+        if (findEditorWindow("#32770", MSG_CAPTION, NULL)) {
+            *toldSomething = true;
+            return expectError(told);
+        }
+        Sleep(50);
+    }
+    return expectNoFileDialog(title, 100);
+}
+
+static bool scenarioLongTypedNames() {
+    if (!startWithCharacterAt99())
+        return false;
+    char kept[1024];
+    bool told = false;
+    postCommand(ID_WORLD_SAVE);
+    if (!typeLongName(SAVE_TITLE, L'n', kept, sizeof kept) || !outcomeOfTypedName(SAVE_TITLE, E007, &told) ||
+        !editorAlive())
+        return false;
+    if (!told) {
+        static unsigned char expected[WORLD_FILE_SIZE];
+        composeWorld(expected, 19, 19, FIRST_NAME);
+        putInt32(expected, cellOffset(9, 9), 2);
+        char name[1100];
+        snprintf(name, sizeof name, "%s.ktv", kept);
+        if (!expectSaved(name, expected))
+            return failedAt("the save with the kept name of %d characters", int(strlen(kept)));
+        char path[MAX_PATH + 8];
+        workPath(path, name);
+        DeleteFileA(path);
+    }
+    postCommand(ID_WORLD_CLOSE);
+    postCommand(ID_WORLD_OPEN);
+    if (!typeLongName(OPEN_TITLE, L'o', kept, sizeof kept) || !outcomeOfTypedName(OPEN_TITLE, E006, &told) ||
+        !editorAlive())
+        return false;
+    if (!told)
+        return failed("opening the absent %d-character name \"%s...\" said nothing", int(strlen(kept)),
+                      "ooo");
     return quitByCommand();
 }
 
@@ -1109,6 +1246,10 @@ struct Scenario {
     const char* name;
     bool (*play)();
     const BoundsFile* file;
+    // A scenario that needs what this machine may not give says so, and is
+    // then neither passed nor failed.
+    bool (*runsHere)() = NULL;
+    const char* whyNot = NULL;
 };
 
 static const Scenario scenarios[] = {
@@ -1125,7 +1266,10 @@ static const Scenario scenarios[] = {
     {"open bound 1", scenarioBoundsFile, &boundsFiles[2]},
     {"open bound -5", scenarioBoundsFile, &boundsFiles[3]},
     {"refused files change nothing", scenarioRefusedFiles, NULL},
-    {"a failed save keeps the old file", scenarioFailedSave, NULL},
+    {"a read-only world is kept and the save told", scenarioReadOnlyTarget, NULL},
+    {"a full disk keeps the old world and the save told", scenarioFullDisk, NULL, ramDiskMounted,
+     "no RAM disk: the stage mounts one only when run as root"},
+    {"300 characters typed into each file dialog", scenarioLongTypedNames, NULL},
 };
 
 // The screen at a failure, kept beside the files for whoever looks into it.
@@ -1179,6 +1323,10 @@ int main(int argc, char** argv) {
         ++number;
         if (filter && !strstr(scenario.name, filter))
             continue;
+        if (scenario.runsHere && !scenario.runsHere()) {
+            printf("SKIP %s: not run here, %s\n", scenario.name, scenario.whyNot);
+            continue;
+        }
         failureReason[0] = '\0';
         boundsFileToPlay = scenario.file;
         DWORD start = now();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 
@@ -52,7 +54,7 @@ TEST_F(OpenSave, SavedFileIsTheRecordByteForByte) {
     EXPECT_EQ(MUR, cellOf(file, 18, 18));
     EXPECT_EQ(0, memcmp(file.data(), &worldRecord, 1676));
     EXPECT_EQ(0, recording.messageCount);
-    EXPECT_FALSE(fileExists(path("a.ktv~")));
+    EXPECT_EQ(std::vector<std::string>{"a.ktv"}, filesIn(folder));  // no temporary file left
     EXPECT_EQ(1, editorState.worldOpen);  // the world stays open
 }
 
@@ -109,32 +111,83 @@ TEST_F(OpenSave, NameIsSavedAsAtMost61BytesKeepingTheTailBehindIt) {
     }
 }
 
-TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndSaysSo) {
-    Bytes old = worldFileBytes(7, 7, "old");
-    writeFile(path("keep.ktv"), old);
-    createWorldWithCharacter();
-    recording.failReplace = true;
-    save(path("keep.ktv"));
+TEST_F(OpenSave, EveryFailureOfASaveKeepsTheOldFileAndSaysSo) {
+    struct { const char* what; FileFault fault; } cases[] = {
+        {"no new file", FAIL_CREATE},      {"a short write", FAIL_SHORT_WRITE},
+        {"a failed flush", FAIL_FLUSH},    {"a failed close", FAIL_CLOSE},
+        {"a failed rename", FAIL_REPLACE},
+    };
+    for (auto c : cases) {
+        startProgram();
+        Bytes old = worldFileBytes(7, 7, "old");
+        writeFile(path("keep.ktv"), old);
+        createWorldWithCharacter();
+        recording.fileFault = c.fault;
+        save(path("keep.ktv"));
 
-    EXPECT_EQ(old, readFile(path("keep.ktv")));
-    EXPECT_FALSE(fileExists(path("keep.ktv~")));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur007(), message(0));
-    EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
-    EXPECT_EQ(1, editorState.worldOpen);
+        EXPECT_EQ(old, readFile(path("keep.ktv"))) << c.what;
+        EXPECT_EQ(std::vector<std::string>{"keep.ktv"}, filesIn(folder)) << c.what;
+        ASSERT_EQ(1, recording.messageCount) << c.what;
+        EXPECT_EQ(erreur007(), message(0));
+        EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
+        EXPECT_EQ(1, editorState.worldOpen);
+    }
 }
 
-TEST_F(OpenSave, ASaveNeverWritesOverAFileNamedLikeItsTemporaryFile) {
+TEST_F(OpenSave, ASaveNeverOpensOrRemovesWhatTheUserKeepsUnderItsTemporaryNames) {
     Bytes mine = {'m', 'i', 'n', 'e'};
-    writeFile(path("a.ktv~"), mine);
-    writeFile(path("a.ktv~1"), mine);
+    writeFile(path("~1"), mine);
+    writeFile(path("~3"), mine);
+    chmod(path("~3").c_str(), 0200);  // not even readable
+    ASSERT_EQ(0, mkdir(path("~2").c_str(), 0700));
     createWorldWithCharacter();
     save(path("a.ktv"));
     EXPECT_EQ(0, recording.messageCount);
     EXPECT_EQ(1676u, readFile(path("a.ktv")).size());
-    EXPECT_EQ(mine, readFile(path("a.ktv~")));
-    EXPECT_EQ(mine, readFile(path("a.ktv~1")));
-    EXPECT_FALSE(fileExists(path("a.ktv~2")));
+    EXPECT_EQ(mine, readFile(path("~1")));
+    chmod(path("~3").c_str(), 0600);
+    EXPECT_EQ(mine, readFile(path("~3")));
+    EXPECT_EQ((std::vector<std::string>{"a.ktv", "~1", "~2", "~3"}), filesIn(folder));
+}
+
+TEST_F(OpenSave, ATargetOf259CharactersIsSavedWithItsTemporaryFileWithinThePathLimit) {
+    std::string target = folder + "/";
+    target += std::string(259 - target.size() - 4, 'w') + ".ktv";
+    ASSERT_EQ(259u, target.size());
+    createWorldWithCharacter();
+    save(target);
+    EXPECT_EQ(0, recording.messageCount);
+    EXPECT_EQ(1676u, readFile(target).size());
+    EXPECT_EQ(1u, filesIn(folder).size());
+}
+
+TEST_F(OpenSave, AReadOnlyWorldIsNotReplaced) {
+    Bytes old = worldFileBytes(7, 7, "old");
+    writeFile(path("locked.ktv"), old);
+    chmod(path("locked.ktv").c_str(), 0444);
+    createWorldWithCharacter();
+    save(path("locked.ktv"));
+    EXPECT_EQ(old, readFile(path("locked.ktv")));
+    EXPECT_EQ(std::vector<std::string>{"locked.ktv"}, filesIn(folder));
+    EXPECT_EQ(erreur007(), lastMessage());
+}
+
+TEST_F(OpenSave, AFileDialogThatFailsIsToldAndChangesNothing) {
+    createWorldWithCharacter();
+    recording.dialogFails = true;
+    Snapshot before = snapshot();
+    runCommand(ID_WORLD_SAVE);
+    EXPECT_EQ("", differences(before, snapshot()));
+    EXPECT_EQ(erreur007(), lastMessage());
+
+    runCommand(ID_WORLD_CLOSE);
+    before = snapshot();
+    runCommand(ID_WORLD_OPEN);
+    EXPECT_EQ("", differences(before, snapshot()));
+    ASSERT_EQ(2, recording.messageCount);
+    EXPECT_EQ(erreur006(), lastMessage());
+    EXPECT_EQ(ICON_WARNING, recording.messageFlags[1]);
+    EXPECT_TRUE(filesIn(folder).empty());
 }
 
 TEST_F(OpenSave, SaveIntoAFolderThatWentAwayFailsAloud) {
@@ -223,13 +276,17 @@ TEST_F(OpenSave, RefusedFilesChangeNothingAtAllAndSayWhy) {
     }
 }
 
-TEST_F(OpenSave, AFileThatCannotBeOpenedChangesNothingAndSaysSo) {
-    Snapshot before = snapshot();
-    open(path("does-not-exist.ktv"));
-    EXPECT_EQ("", differences(before, snapshot()));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur006(), message(0));
-    EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
+TEST_F(OpenSave, WhatCannotBeOpenedChangesNothingAndSaysSo) {
+    ASSERT_EQ(0, mkdir(path("folder.ktv").c_str(), 0700));
+    for (const char* name : {"does-not-exist.ktv", "folder.ktv"}) {
+        startProgram();
+        Snapshot before = snapshot();
+        open(path(name));
+        EXPECT_EQ("", differences(before, snapshot())) << name;
+        ASSERT_EQ(1, recording.messageCount) << name;
+        EXPECT_EQ(erreur006(), message(0));
+        EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
+    }
 }
 
 TEST_F(OpenSave, ALongerFileCountsItsFirst1676Bytes) {
