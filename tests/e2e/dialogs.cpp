@@ -263,13 +263,23 @@ static bool replaceQuestionShown() {
     return box && GetDlgItem(box, IDYES) && IsWindowVisible(GetDlgItem(box, IDYES));
 }
 
-bool fillFileDialog(const char* title, const char* path, bool replacing) {
+// Waits for the file dialog with this title and finds its name field.
+static HWND fileDialogField(const char* title) {
     wantedTitle = title;
-    if (!waitFor(fileDialogShown, 15000))
-        return failed("no dialog \"%s\" came up", title);
+    if (!waitFor(fileDialogShown, 15000)) {
+        failed("no dialog \"%s\" came up", title);
+        return NULL;
+    }
     HWND field = fileNameField(fileDialog);
     if (!field)
-        return failed("the dialog \"%s\" has no file-name field", title);
+        failed("the dialog \"%s\" has no file-name field", title);
+    return field;
+}
+
+bool fillFileDialog(const char* title, const char* path, bool replacing) {
+    HWND field = fileDialogField(title);
+    if (!field)
+        return false;
     // Every dialog starts from an empty name, whatever the last one chose.
     char typed[MAX_PATH * 2];
     windowText(field, typed, sizeof typed);
@@ -308,12 +318,9 @@ bool fillFileDialog(const char* title, const char* path, bool replacing) {
 }
 
 bool typeIntoFileDialog(const char* title, const wchar_t* text, char* kept, size_t size) {
-    wantedTitle = title;
-    if (!waitFor(fileDialogShown, 15000))
-        return failed("no dialog \"%s\" came up", title);
-    HWND field = fileNameField(fileDialog);
+    HWND field = fileDialogField(title);
     if (!field)
-        return failed("the dialog \"%s\" has no file-name field", title);
+        return false;
     // The dialog puts the keyboard on its name field when it opens.
     SetForegroundWindow(fileDialog);
     Sleep(300);

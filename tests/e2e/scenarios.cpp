@@ -491,6 +491,76 @@ static bool scenarioStartUp() {
     return expectEditorExit("Alt+F, Q");
 }
 
+// The labels ending in a colon are sized to their text in the face Windows
+// gives DEFAULT_GUI_FONT. Drawn in a wider face a label wraps, its second
+// line falls below the box, and the first words alone show, far from the
+// right end where the colon stands: its two dots in the last inked column.
+struct LabelInk {
+    int left, right;  // first and last columns with ink, -1 when none
+    int rightRuns;    // separate runs of ink down the last inked column
+};
+
+static bool isInk(COLORREF pixel) {
+    return GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
+}
+
+static LabelInk labelInk(const RECT& box) {
+    LabelInk ink = {-1, -1, 0};
+    for (int x = box.left; x < box.right; ++x) {
+        for (int y = box.top; y < box.bottom; ++y) {
+            if (isInk(clientPixel(x, y))) {
+                if (ink.left < 0)
+                    ink.left = x - box.left;
+                ink.right = x - box.left;
+                break;
+            }
+        }
+    }
+    bool inRun = false;
+    for (int y = box.top; ink.right >= 0 && y < box.bottom; ++y) {
+        bool here = isInk(clientPixel(box.left + ink.right, y));
+        ink.rightRuns += here && !inRun;
+        inRun = here;
+    }
+    return ink;
+}
+
+static const ControlRow* labelRow;
+static LabelInk labelSeen;
+
+static bool labelWhole() {
+    RECT box = rectInMainClient(findControl(*labelRow));
+    if (!captureScreen())
+        return false;
+    labelSeen = labelInk(box);
+    return labelSeen.left >= 0 && labelSeen.left <= 2 &&
+           labelSeen.right >= box.right - box.left - 4 && labelSeen.rightRuns == 2;
+}
+
+static bool scenarioLabelsWhole() {
+    if (!startEditor())
+        return false;
+    int labels = 0;
+    for (const ControlRow& row : controlRows) {
+        size_t length = strlen(row.text);
+        if (strcmp(row.className, "Static") != 0 || length == 0 || row.text[length - 1] != ':')
+            continue;
+        labelRow = &row;
+        ++labels;
+        if (!findControl(row))
+            return failed("no label \"%s\"", row.text);
+        if (!waitFor(labelWhole, 3000))
+            return failed("the label \"%s\" shows ink from column %d to %d of its %d, with %d "
+                          "runs in the last; expected its text from the left edge to a colon "
+                          "at the right",
+                          row.text, labelSeen.left, labelSeen.right, row.width,
+                          labelSeen.rightRuns);
+    }
+    if (labels == 0)
+        return failed("no label ends in a colon");
+    return quitByCommand();
+}
+
 static bool expectAboutBox() {
     return expectMessage(textOf(aboutLines).c_str(), ABOUT_ICON);
 }
@@ -1117,6 +1187,7 @@ struct Scenario {
 
 static const Scenario scenarios[] = {
     {"start-up: window, controls, lists, menu, board", scenarioStartUp, NULL},
+    {"labels whole in their boxes", scenarioLabelsWhole, NULL},
     {"no world open: presses, button, grey entries, about, help", scenarioNoWorldOpen, NULL},
     {"palette bands", scenarioPaletteBands, NULL},
     {"board bands", scenarioBoardBands, NULL},

@@ -30,6 +30,9 @@ if [[ $(id -u) -ne 0 ]] || ! mount -t tmpfs -o size=64k editcratovan-full "$disk
     exit 0
 fi
 
+# A prefix of its own, so that stopping its Wine server at the end leaves an
+# editor that scripts/run has open alone.
+export WINEPREFIX="$PWD/build/wine-prefix-full-disk"
 source scripts/lib/wine.sh
 trap 'stop_wine; umount "$disk" 2>/dev/null' EXIT
 prepare_wine_prefix
