@@ -17,8 +17,8 @@ static void applyMatrix() {
         return;
     }
     // An index of -1 (no selection) gives a bound of 1.
-    editorState.lastColumn = selectedListEntry(WIDTH_LIST) + 2;
-    editorState.lastRow = selectedListEntry(HEIGHT_LIST) + 2;
+    editorState.lastColumn = selectedListEntry(WIDTH_LIST) + SMALLEST_BOUND;
+    editorState.lastRow = selectedListEntry(HEIGHT_LIST) + SMALLEST_BOUND;
     refreshBoard();
 }
 
@@ -27,8 +27,8 @@ static void applyMatrix() {
 static void createWorld() {
     editorState.worldOpen = 1;
     editorState.selectedSlot = 0;
-    editorState.lastColumn = 19;
-    editorState.lastRow = 19;
+    editorState.lastColumn = NEW_WORLD_BOUND;
+    editorState.lastRow = NEW_WORLD_BOUND;
     showWorldOpenMenu();
     showPaletteImage(PaletteImage::SELECSOL);
     setNameText(FIRST_WORLD_NAME);

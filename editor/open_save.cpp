@@ -7,7 +7,8 @@
 #include "messages.h"
 #include "platform.h"
 
-char worldPath[WORLD_PATH_SIZE];
+// The path last chosen in either dialog; emptied before every dialog.
+static char worldPath[WORLD_PATH_SIZE];
 
 // Not on the stack of openWorld: a record is 1676 bytes, and a message box
 // shown from here runs a modal loop that may nest further commands.
@@ -15,13 +16,20 @@ static WorldRecord scratchRecord;
 
 void saveWorld() {
     worldPath[0] = '\0';
-    if (!askWorldPath(SAVE_DIALOG, worldPath, WORLD_PATH_SIZE))
+    switch (askWorldPath(SAVE_DIALOG, worldPath, WORLD_PATH_SIZE)) {
+    case DIALOG_CANCELLED:
         return;
+    case DIALOG_FAILED:
+        tell(ERREUR_007);
+        return;
+    case PATH_CHOSEN:
+        break;
+    }
     copyNameText(worldRecord.name, NAME_SAVE_COUNT);
-    memcpy(worldRecord.magic, "KTV", 3);
+    memcpy(worldRecord.magic, WORLD_MAGIC, sizeof worldRecord.magic);
     worldRecord.lastColumn = editorState.lastColumn;
     worldRecord.lastRow = editorState.lastRow;
-    if (!writeWorldFile(worldPath))
+    if (!writeWorldFile(worldRecord, worldPath))
         tell(ERREUR_007);
 }
 
@@ -33,13 +41,20 @@ static int listIndexOfBound(int32_t bound) {
         return -2;
     if (bound > SIZE_LIST_ENTRY_COUNT + 3)
         return SIZE_LIST_ENTRY_COUNT + 1;
-    return bound - 2;
+    return bound - SMALLEST_BOUND;
 }
 
 void openWorld() {
     worldPath[0] = '\0';
-    if (!askWorldPath(OPEN_DIALOG, worldPath, WORLD_PATH_SIZE))
+    switch (askWorldPath(OPEN_DIALOG, worldPath, WORLD_PATH_SIZE)) {
+    case DIALOG_CANCELLED:
         return;
+    case DIALOG_FAILED:
+        tell(ERREUR_006);
+        return;
+    case PATH_CHOSEN:
+        break;
+    }
     switch (readWorldFile(worldPath, &scratchRecord)) {
     case WORLD_FILE_UNREADABLE:
         tell(ERREUR_006);

@@ -5,13 +5,10 @@
 
 #include "../world/world_file.h"
 
-// The path last chosen in either dialog; emptied before every dialog.
-extern char worldPath[WORLD_PATH_SIZE];
-
-// Asks for a path and writes the world there; Erreur 007 when the write
-// fails, in which case whatever file stood there is untouched.
+// Asks for a path and writes the world there; Erreur 007 when the dialog or
+// the write fails, in which case whatever file stood there is untouched.
 void saveWorld();
 
-// Asks for a path and reads the world there: Erreur 006 when it cannot be
-// opened, Erreur 003 when it is damaged, and in both cases nothing changes.
+// Asks for a path and reads the world there: Erreur 006 when the dialog
+// fails or the file cannot be opened, Erreur 003 when it is damaged, and in both cases nothing changes.
 void openWorld();

@@ -30,10 +30,15 @@ void setNameText(const char* text);
 // byte to the start of buffer; the rest of buffer is not touched.
 void copyNameText(char* buffer, int maxCount);
 
+enum DialogAnswer {
+    PATH_CHOSEN,       // the path stands in the buffer
+    DIALOG_CANCELLED,  // the user closed the dialog
+    DIALOG_FAILED,     // the dialog itself could not do its work
+};
+
 // Shows the save or open dialog with path as its file-name buffer (pathSize
-// bytes, empty on entry). True only when the user confirmed a path, which
-// then stands in path.
-bool askWorldPath(FileDialog dialog, char* path, int pathSize);
+// bytes, empty on entry).
+DialogAnswer askWorldPath(FileDialog dialog, char* path, int pathSize);
 
 // Asks the message loop to end with exit code 0 once the current message has
 // been handled.

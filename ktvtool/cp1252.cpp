@@ -50,26 +50,51 @@ static bool byteOf(uint32_t c, unsigned char* byte) {
     return false;
 }
 
+// The code point at text[*i], advancing *i past it; false for anything
+// but the shortest form of a scalar value: no overlong forms, which would
+// let a line break or a zero pass as another byte, and no surrogates.
+static bool nextCodePoint(const std::string& text, size_t* i, uint32_t* c) {
+    static const uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    unsigned char lead = text[*i];
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || *i + length > text.size())
+        return false;
+    uint32_t value = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (int k = 1; k < length; ++k) {
+        unsigned char next = text[*i + k];
+        if ((next & 0xC0) != 0x80)
+            return false;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
+    *i += length;
+    *c = value;
+    return true;
+}
+
+bool isUtf8(const std::string& text, size_t* bad) {
+    uint32_t c;
+    for (size_t i = 0; i < text.size();)
+        if (!nextCodePoint(text, &i, &c)) {
+            *bad = i;
+            return false;
+        }
+    return true;
+}
+
 bool cp1252FromUtf8(const std::string& text, std::string* result, size_t* bad) {
     result->clear();
     size_t i = 0;
     while (i < text.size()) {
-        unsigned char lead = text[i];
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        uint32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        bool valid = length != 0 && i + length <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            unsigned char next = text[i + k];
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
+        size_t at = i;
+        uint32_t c;
         unsigned char byte;
-        if (!valid || !byteOf(c, &byte)) {
-            *bad = i;
+        if (!nextCodePoint(text, &i, &c) || !byteOf(c, &byte)) {
+            *bad = at;
             return false;
         }
         *result += char(byte);
-        i += length;
     }
     return true;
 }

@@ -2,15 +2,22 @@
 
 #include <cstdio>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <sys/stat.h>
+
+#ifdef _WIN32
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
 #endif
 
-
 bool readText(const std::string& path, std::string* text) {
-    FILE* stream = fopen(path.c_str(), "rb");
+    bool standardInput = path == "-";
+#ifdef _WIN32
+    if (standardInput)
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    FILE* stream = standardInput ? stdin : fopen(path.c_str(), "rb");
     if (!stream)
         return false;
     text->clear();
@@ -19,8 +26,46 @@ bool readText(const std::string& path, std::string* text) {
     while ((count = fread(buffer, 1, sizeof buffer, stream)) > 0)
         text->append(buffer, count);
     bool failed = ferror(stream);
-    fclose(stream);
+    if (!standardInput)
+        fclose(stream);
     return !failed;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    FILE* stream = path.empty() ? stdout : fopen(path.c_str(), "wb");
+    if (!stream)
+        return false;
+    bool written = fwrite(text.data(), 1, text.size(), stream) == text.size();
+    // The last bytes leave only at the flush, and a full disk shows there.
+    written = fflush(stream) == 0 && !ferror(stream) && written;
+    if (!path.empty())
+        written = fclose(stream) == 0 && written;
+    return written;
+}
+
+bool fileLength(const std::string& path, long* length) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return false;
+    *length = long(status.st_size);
+    return true;
+}
+
+bool makeFolder(const std::string& given) {
+    // The C runtime of Windows finds no folder under a name that ends in a
+    // separator.
+    std::string path = given;
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+#ifdef _WIN32
+        _mkdir(path.c_str());
+#else
+        mkdir(path.c_str(), 0777);
+#endif
+    }
+    return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == S_IFDIR;
 }
 
 #ifdef _WIN32

@@ -1,9 +1,21 @@
-// The few file operations ktvtool needs beyond the world file's own.
+// The few file operations ktvtool needs beyond the world file's own, and
+// the only place where it meets the platform.
 #pragma once
 
 #include <string>
 
+// The whole file, or standard input for "-", byte for byte.
 bool readText(const std::string& path, std::string* text);
+
+// Writes text to path, or to standard output when path is empty; false when
+// any byte could not be written.
+bool writeText(const std::string& path, const std::string& text);
+
+// The length in bytes of the file at path; false when there is none.
+bool fileLength(const std::string& path, long* length);
+
+// True when path is a folder, making it first if nothing stands there.
+bool makeFolder(const std::string& path);
 
 // True when both names lead to one existing file, so that an output can
 // never overwrite an input.

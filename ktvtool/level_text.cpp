@@ -1,8 +1,11 @@
 #include "level_text.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "cp1252.h"
+#include "world/world_file.h"
 #include "world_report.h"
 
 static char characterOf(int32_t code) {
@@ -17,25 +20,26 @@ static char characterOf(int32_t code) {
     }
 }
 
-static bool codeOf(char c, int32_t* code) {
-    switch (c) {
-    case ' ': case '-': case '_': *code = SOL; return true;
-    case '.': *code = POINT; return true;
-    case '@': *code = PERSO; return true;
-    case '$': *code = CAISSE; return true;
-    case '#': *code = MUR; return true;
-    case '*': *code = CAIPOINT; return true;
-    default: return false;
-    }
+static bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
 }
 
-bool exportLevel(const WorldRecord& record, std::string* text, std::string* error) {
+bool exportLevel(const WorldRecord& record, std::string* text, bool* nameChanged, std::string* error) {
     if (matrixWidth(record) == 0 || matrixHeight(record) == 0) {
         *error = "the matrix is empty (bounds " + std::to_string(record.lastColumn) + " and " +
                  std::to_string(record.lastRow) + ")";
         return false;
     }
-    *text = "Title: " + utf8FromCp1252(worldName(record)) + "\n";
+    std::string name = worldName(record);
+    *nameChanged = false;
+    for (char& c : name)
+        if (isControl(c)) {
+            c = '?';
+            *nameChanged = true;
+        }
+    text->clear();
+    if (!name.empty())
+        *text = "Title: " + utf8FromCp1252(name) + "\n";
     for (int row = 0; row < matrixHeight(record); ++row) {
         std::string line;
         for (int column = 0; column < matrixWidth(record); ++column) {
@@ -55,117 +59,173 @@ bool exportLevel(const WorldRecord& record, std::string* text, std::string* erro
     return true;
 }
 
-static std::string where(int line, int column) {
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-static bool isBoardLine(const std::string& line) {
-    size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos)
+bool worldNameOf(const std::string& utf8, bool given, std::string* name, std::vector<std::string>* notes,
+                 std::string* error) {
+    size_t bad = 0;
+    if (!isUtf8(utf8, &bad)) {
+        *error = "the name is no valid UTF-8 at byte " + std::to_string(bad + 1);
         return false;
-    return strchr("#@$*.+-_", line[first]) != nullptr;
-}
-
-static bool startsWithNoCase(const std::string& line, const char* word) {
-    size_t length = strlen(word);
-    if (line.size() < length)
-        return false;
-    for (size_t i = 0; i < length; ++i)
-        if (tolower((unsigned char)line[i]) != tolower((unsigned char)word[i]))
-            return false;
-    return true;
-}
-
-// "Title: ...", "Author: ..." and the like: a word and a colon.
-static bool isHeaderLine(const std::string& line) {
-    size_t colon = line.find(':');
-    if (colon == std::string::npos || colon == 0)
-        return false;
-    for (size_t i = 0; i < colon; ++i)
-        if (!isalpha((unsigned char)line[i]))
-            return false;
-    return true;
-}
-
-bool parseLevel(const std::string& text, Level* level, std::string* error) {
-    memset(level->cells, 0, sizeof level->cells);
-    level->width = level->height = 0;
-    level->hasTitle = false;
-    level->title.clear();
-    bool boardEnded = false;
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        line.erase(line.find_last_not_of(" \r\t") + 1);
-
-        if (line.empty()) {
-            boardEnded = level->height > 0;
-            continue;
-        }
-        if (!isBoardLine(line)) {
-            if (line[0] == ';' || line[0] == '\'')
-                continue;
-            if (isHeaderLine(line)) {
-                if (startsWithNoCase(line, "title:")) {
-                    std::string title = line.substr(6);
-                    title.erase(0, title.find_first_not_of(' '));
-                    level->hasTitle = true;
-                    level->title = title;
-                }
-                continue;
-            }
-            *error = where(lineNumber, 1) + ": '" + line.substr(0, 1) + "' starts neither a board row nor a comment";
-            return false;
-        }
-        if (boardEnded) {
-            *error = "line " + std::to_string(lineNumber) + ": a second board; a world file holds one";
-            return false;
-        }
-        if (level->height == BOARD_SIZE) {
-            *error = "line " + std::to_string(lineNumber) + ": more than 19 rows";
-            return false;
-        }
-        if (line.size() > size_t(BOARD_SIZE)) {
-            *error = "line " + std::to_string(lineNumber) + ": " + std::to_string(line.size()) + " columns, more than 19";
-            return false;
-        }
-        for (size_t column = 0; column < line.size(); ++column) {
-            int32_t code;
-            if (line[column] == '+') {
-                *error = where(lineNumber, int(column) + 1) +
-                         ": '+' is the character on a target, which a world file cannot hold";
-                return false;
-            }
-            if (!codeOf(line[column], &code)) {
-                *error = where(lineNumber, int(column) + 1) + ": unknown character '" + line.substr(column, 1) + "'";
-                return false;
-            }
-            level->cells[level->height][column] = code;
-        }
-        if (int(line.size()) > level->width)
-            level->width = int(line.size());
-        ++level->height;
     }
-    if (level->height == 0) {
-        *error = "no board in the text";
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if (isControl(utf8[i])) {
+            char code[8];
+            snprintf(code, sizeof code, "0x%02X", (unsigned char)utf8[i]);
+            *error = std::string("the name holds the control character ") + code + " at byte " +
+                     std::to_string(i + 1) + "; a world name is one line of text";
+            return false;
+        }
+    // Character by character, so that one Windows-1252 cannot write becomes
+    // one '?' rather than a refusal of the whole name.
+    name->clear();
+    bool replaced = false;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t length = 1;
+        while (i + length < utf8.size() && (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80)
+            ++length;
+        std::string byte;
+        if (!cp1252FromUtf8(utf8.substr(i, length), &byte, &bad)) {
+            if (given) {
+                *error = "the name \"" + utf8 + "\" holds a character Windows-1252 cannot write, at byte " +
+                         std::to_string(i + 1);
+                return false;
+            }
+            byte = "?";
+            replaced = true;
+        }
+        *name += byte;
+        i += length;
+    }
+    if (replaced)
+        notes->push_back("characters Windows-1252 cannot write are '?' in the name");
+    if (given && name->size() > size_t(WORLD_NAME_LENGTH)) {
+        *error = "the name \"" + utf8 + "\" is " + std::to_string(name->size()) +
+                 " bytes in Windows-1252; a world name holds at most " + std::to_string(WORLD_NAME_LENGTH);
         return false;
+    }
+    if (name->size() > size_t(WORLD_NAME_LENGTH)) {
+        notes->push_back("the name is " + std::to_string(name->size()) + " bytes in Windows-1252, cut to the " +
+                         std::to_string(WORLD_NAME_LENGTH) + " a world holds: \"" +
+                         utf8FromCp1252(name->substr(0, WORLD_NAME_LENGTH)) + "\"");
+        name->resize(WORLD_NAME_LENGTH);
     }
     return true;
 }
 
-void recordOfLevel(const Level& level, const std::string& name, WorldRecord* record) {
+static bool codeOf(char c, int32_t* code) {
+    switch (c) {
+    case ' ': *code = SOL; return true;
+    case '.': case '+': *code = POINT; return true;
+    case '@': *code = PERSO; return true;
+    case '$': *code = CAISSE; return true;
+    case '#': *code = MUR; return true;
+    case '*': *code = CAIPOINT; return true;
+    default: return false;
+    }
+}
+
+static std::string at(int column, int row) {
+    return "(" + std::to_string(column) + ", " + std::to_string(row) + ")";
+}
+
+// The floor nearest to (column, row) that the character reaches without
+// pushing, through floor and targets; false when there is none.
+static bool nearestFloor(const WorldRecord& record, int width, int height, int* column, int* row) {
+    bool seen[BOARD_SIZE][BOARD_SIZE] = {};
+    int queue[BOARD_SIZE * BOARD_SIZE][2];
+    int head = 0, tail = 0;
+    queue[tail][0] = *column;
+    queue[tail++][1] = *row;
+    seen[*row][*column] = true;
+    static const int steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+    while (head < tail) {
+        int c0 = queue[head][0], r0 = queue[head++][1];
+        for (const auto& step : steps) {
+            int c = c0 + step[0], r = r0 + step[1];
+            if (c < 0 || r < 0 || c >= width || r >= height || seen[r][c])
+                continue;
+            int32_t code = record.cells[r][c];
+            if (code != SOL && code != POINT)
+                continue;
+            if (code == SOL) {
+                *column = c;
+                *row = r;
+                return true;
+            }
+            seen[r][c] = true;
+            queue[tail][0] = c;
+            queue[tail++][1] = r;
+        }
+    }
+    return false;
+}
+
+std::string boardFitProblem(const TextLevel& level) {
+    size_t width = 0;
+    for (const std::string& row : level.rows)
+        width = std::max(width, row.size());
+    if (width <= size_t(BOARD_SIZE) && level.rows.size() <= size_t(BOARD_SIZE))
+        return "";
+    return std::to_string(width) + " x " + std::to_string(level.rows.size()) + " cells, larger than the " +
+           std::to_string(BOARD_SIZE) + " x " + std::to_string(BOARD_SIZE) + " board";
+}
+
+bool worldOfLevel(const TextLevel& level, const std::string& name, WorldRecord* record,
+                  std::vector<std::string>* notes, std::string* error) {
+    if (!level.problem.empty()) {
+        *error = level.problem;
+        return false;
+    }
+    *error = boardFitProblem(level);
+    if (!error->empty())
+        return false;
+    int width = 0, height = int(level.rows.size());
+    for (const std::string& row : level.rows)
+        width = std::max(width, int(row.size()));
     memset(record, 0, sizeof *record);
-    memcpy(record->magic, "KTV", 3);
-    record->lastColumn = level.width - 1;
-    record->lastRow = level.height - 1;
-    memcpy(record->name, name.data(), name.size() < 61 ? name.size() : 61);
-    for (int row = 0; row < BOARD_SIZE; ++row)
-        for (int column = 0; column < BOARD_SIZE; ++column)
-            record->cells[row][column] = level.cells[row][column];
+    memcpy(record->magic, WORLD_MAGIC, sizeof WORLD_MAGIC);
+    record->lastColumn = width - 1;
+    record->lastRow = height - 1;
+    memcpy(record->name, name.data(), std::min(name.size(), size_t(WORLD_NAME_LENGTH)));
+
+    int characters = 0, boxes = 0, targets = 0, column = 0, row = 0;
+    bool onTarget = false;
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < int(level.rows[r].size()); ++c) {
+            char piece = level.rows[r][c];
+            int32_t code = SOL;
+            if (!codeOf(piece, &code)) {
+                *error = "line " + std::to_string(level.firstLine + r) + ": unknown piece '" + std::string(1, piece) +
+                         "'";
+                return false;
+            }
+            record->cells[r][c] = code;
+            if (piece == '@' || piece == '+') {
+                ++characters;
+                column = c;
+                row = r;
+                onTarget = piece == '+';
+            }
+            boxes += code == CAISSE || code == CAIPOINT;
+            targets += code == POINT || code == CAIPOINT;
+        }
+    if (characters != 1) {
+        *error = std::to_string(characters) + (characters == 1 ? " character" : " characters") +
+                 "; a world holds exactly one";
+        return false;
+    }
+    if (onTarget) {
+        int c = column, r = row;
+        if (!nearestFloor(*record, width, height, &c, &r)) {
+            *error = "the character stands on a target at " + at(column, row) +
+                     ", which a world file cannot hold, and can walk to no floor to stand on instead";
+            return false;
+        }
+        record->cells[r][c] = PERSO;
+        notes->push_back("the character stands on a target at " + at(column, row) +
+                         ", which a world file cannot hold: it starts on the nearest floor, " + at(c, r) +
+                         ", a walk away");
+    }
+    if (boxes != targets)
+        notes->push_back(std::to_string(boxes) + " boxes but " + std::to_string(targets) + " targets");
+    return true;
 }

@@ -1,5 +1,6 @@
-// ktvtool: inspect, check, convert and render .ktv world files from the
-// command line, with the editor's own world and artwork code.
+// ktvtool: inspect, check, convert and render .ktv world files and level
+// collections from the command line, with the editor's own world and
+// artwork code.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "board_picture.h"
 #include "cp1252.h"
 #include "files.h"
+#include "level_collection.h"
 #include "level_text.h"
 #include "png_file.h"
 #include "world/world_file.h"
@@ -17,13 +19,15 @@
 static const char USAGE[] =
     "usage: ktvtool COMMAND [ARGS]\n"
     "\n"
-    "  info FILE...                         name, bounds, size, pieces and warnings of each world\n"
-    "  check FILE...                        one line per problem; exit status 1 if any\n"
-    "  export FILE                          the world as a plain-text level, on standard output\n"
-    "  import TEXT -o FILE.ktv [--name NAME] a plain-text level as a world file\n"
-    "  render FILE -o FILE.png [--scale N]  a picture of the board as the editor shows it\n"
+    "  info FILE... [-o TEXT]                name, bounds, size, pieces and warnings of each world\n"
+    "  check FILE... [-o TEXT]               one line per problem of each world or level; exit status 1 if any\n"
+    "  export FILE... [-o TEXT]              the worlds as one plain-text collection\n"
+    "  import TEXT -o FILE.ktv [--level N|TITLE] [--name NAME]\n"
+    "                                        one level of a text as a world file\n"
+    "  import TEXT --all -o FOLDER           every level of a text as FOLDER/001.ktv, 002.ktv...\n"
+    "  render FILE -o FILE.png [--scale N]   a picture of the board as the editor shows it\n"
     "\n"
-    "ktvtool COMMAND --help tells more of one command.\n";
+    "A TEXT of '-' is standard input. ktvtool COMMAND --help tells more of one command.\n";
 
 struct Command {
     const char* name;
@@ -36,183 +40,331 @@ static int fail(const std::string& message) {
     return 1;
 }
 
+static void note(const std::string& message) {
+    fprintf(stderr, "ktvtool: %s\n", message.c_str());
+}
+
 static int usageError(const std::string& message, const char* help) {
     fprintf(stderr, "ktvtool: %s\n%s", message.c_str(), help);
     return 2;
+}
+
+// The options of every command: inputs, and the options it takes.
+struct Options {
+    std::vector<const char*> inputs;
+    const char* output = nullptr;
+    const char* name = nullptr;
+    const char* scale = nullptr;
+    const char* level = nullptr;
+    bool all = false;
+};
+
+// accepted lists the options the command takes, each followed by a space.
+static bool readOptions(int argc, char** argv, const char* accepted, Options* options, std::string* error) {
+    for (int i = 0; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument.size() < 2 || argument[0] != '-') {
+            options->inputs.push_back(argv[i]);
+            continue;
+        }
+        if (!strstr(accepted, (argument + " ").c_str())) {
+            *error = "unknown option " + argument;
+            return false;
+        }
+        if (argument == "--all") {
+            options->all = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            *error = argument + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        if (argument == "-o")
+            options->output = value;
+        else if (argument == "--name")
+            options->name = value;
+        else if (argument == "--level")
+            options->level = value;
+        else
+            options->scale = value;
+    }
+    return true;
+}
+
+// The text a command makes, into -o's file or onto standard output; false,
+// once told, when it could not all be written. An output that is one of
+// the inputs is refused first.
+static bool writeOutput(const Options& options, const std::string& text) {
+    const char* shown = options.output ? options.output : "standard output";
+    for (const char* input : options.inputs)
+        if (options.output && sameFile(input, options.output)) {
+            fail(std::string(shown) + " is an input: it will not be overwritten");
+            return false;
+        }
+    if (writeText(options.output ? options.output : "", text))
+        return true;
+    fail(std::string(shown) + ": cannot be written");
+    return false;
 }
 
 // A world good enough to be shown or converted: whole, and with its magic.
 static bool loadWholeWorld(const std::string& path, LoadedWorld* world, std::string* error) {
     if (!loadWorld(path, world, error))
         return false;
-    if (world->size < long(WORLD_FILE_SIZE)) {
-        *error = "is " + std::to_string(world->size) + " bytes long: not a whole world file";
-        return false;
-    }
-    if (memcmp(world->record.magic, "KTV", 3) != 0) {
-        *error = "does not begin with the magic \"KTV\": not a world file";
+    *error = notAWorld(*world);
+    if (!error->empty()) {
+        *error += ": not a world file";
         return false;
     }
     return true;
 }
 
 static const char INFO_HELP[] =
-    "usage: ktvtool info FILE...\n"
+    "usage: ktvtool info FILE... [-o TEXT]\n"
     "For each world file: its name, bounds and size, the count of each piece\n"
-    "inside the matrix, and a warning for each problem 'check' would report.\n";
+    "inside the matrix, and a warning for each problem 'check' would report.\n"
+    "A file that is not a whole world is named with the reason, and the exit\n"
+    "status is then 1.\n";
 
 static int info(int argc, char** argv) {
-    if (argc == 0)
+    Options options;
+    std::string error;
+    if (!readOptions(argc, argv, "-o ", &options, &error))
+        return usageError(error, INFO_HELP);
+    if (options.inputs.empty())
         return usageError("info needs at least one FILE", INFO_HELP);
     int status = 0;
-    for (int i = 0; i < argc; ++i) {
+    std::string out;
+    for (const char* input : options.inputs) {
         LoadedWorld world;
-        std::string error;
-        if (!loadWorld(argv[i], &world, &error)) {
-            status = fail(std::string(argv[i]) + ": " + error);
+        if (!loadWholeWorld(input, &world, &error)) {
+            status = fail(std::string(input) + ": " + error);
             continue;
         }
         const WorldRecord& record = world.record;
         PieceCounts counts = countPieces(record);
-        printf("%s\n", argv[i]);
-        printf("  name:   \"%s\"\n", utf8FromCp1252(worldName(record)).c_str());
-        printf("  bounds: lastColumn %d, lastRow %d (%d x %d cells on the board)\n", int(record.lastColumn),
-               int(record.lastRow), matrixWidth(record), matrixHeight(record));
-        printf("  size:   %ld bytes\n", world.size);
-        printf("  pieces:");
+        out += std::string(input) + "\n";
+        out += "  name:   \"" + shownName(record) + "\"\n";
+        out += "  bounds: lastColumn " + std::to_string(record.lastColumn) + ", lastRow " +
+               std::to_string(record.lastRow) + " (" + std::to_string(matrixWidth(record)) + " x " +
+               std::to_string(matrixHeight(record)) + " cells on the board)\n";
+        out += "  size:   " + std::to_string(world.size) + " bytes\n";
+        out += "  pieces:";
         for (int code = 0; code < 6; ++code)
-            printf(" %s %d", pieceName(code), counts.pieces[code]);
+            out += std::string(" ") + pieceName(code) + " " + std::to_string(counts.pieces[code]);
         if (counts.noPiece)
-            printf(", %d cells holding no piece", counts.noPiece);
-        printf("\n");
+            out += ", " + std::to_string(counts.noPiece) + " cells holding no piece";
+        out += "\n";
         for (const std::string& problem : worldProblems(world))
-            printf("  warning: %s\n", problem.c_str());
+            out += "  warning: " + problem + "\n";
     }
-    return status;
+    return writeOutput(options, out) ? status : 1;
 }
 
 static const char CHECK_HELP[] =
-    "usage: ktvtool check FILE...\n"
-    "Prints 'FILE: problem' for every problem found and exits with status 1 if\n"
-    "any file has one: a size other than 1676 bytes, a wrong magic, bounds\n"
+    "usage: ktvtool check FILE... [-o TEXT]\n"
+    "Prints 'FILE: problem' for each problem of a world file, 'TEXT:N: problem'\n"
+    "for each of level N of a text collection, and exits with status 1 if there\n"
+    "is any. A world file: a size other than 1676 bytes, a wrong magic, bounds\n"
     "outside 2..19, values that are no piece, pieces outside the matrix,\n"
-    "anything in row or column 19, no character or more than one, boxes not\n"
-    "matching targets, a box the character cannot reach, a box stuck in a corner.\n";
+    "anything in row or column 19. A level: unreadable, larger than the 19 x 19\n"
+    "board. Both: no character or more than one, boxes not matching targets, a\n"
+    "box or target the character could never reach whatever it pushes, a box\n"
+    "off a target that can never be pushed or stands in a corner.\n";
+
+// A world file begins with the magic or carries its extension; anything
+// else is read as text.
+static bool looksLikeWorld(const std::string& path, const std::string& bytes) {
+    size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : extension)
+        c = char(tolower((unsigned char)c));
+    return bytes.compare(0, sizeof WORLD_MAGIC, WORLD_MAGIC, sizeof WORLD_MAGIC) == 0 || extension == "ktv";
+}
 
 static int check(int argc, char** argv) {
-    if (argc == 0)
+    Options options;
+    std::string error;
+    if (!readOptions(argc, argv, "-o ", &options, &error))
+        return usageError(error, CHECK_HELP);
+    if (options.inputs.empty())
         return usageError("check needs at least one FILE", CHECK_HELP);
     int status = 0;
-    for (int i = 0; i < argc; ++i) {
-        LoadedWorld world;
-        std::string error;
-        if (!loadWorld(argv[i], &world, &error)) {
-            printf("%s: %s\n", argv[i], error.c_str());
-            status = 1;
+    std::string out;
+    auto report = [&status, &out](const std::string& where, const std::string& problem) {
+        out += where + ": " + problem + "\n";
+        status = 1;
+    };
+    for (const char* input : options.inputs) {
+        std::string bytes;
+        if (!readText(input, &bytes)) {
+            report(input, "cannot be read");
             continue;
         }
-        for (const std::string& problem : worldProblems(world)) {
-            printf("%s: %s\n", argv[i], problem.c_str());
-            status = 1;
+        if (looksLikeWorld(input, bytes)) {
+            LoadedWorld world;
+            if (!loadWorld(input, &world, &error)) {
+                report(input, error);
+                continue;
+            }
+            for (const std::string& problem : worldProblems(world))
+                report(input, problem);
+            continue;
+        }
+        std::vector<TextLevel> levels = readLevelCollection(bytes);
+        if (levels.empty())
+            report(input, "neither a world file nor a text holding a level");
+        for (const TextLevel& level : levels) {
+            std::string where = std::string(input) + ":" + std::to_string(level.number);
+            if (!level.problem.empty()) {
+                report(where, level.problem);
+                continue;
+            }
+            std::string fit = boardFitProblem(level);
+            if (!fit.empty())
+                report(where, fit);
+            std::string name;
+            std::vector<std::string> notes;
+            if (!worldNameOf(level.title, false, &name, &notes, &error))
+                report(where, error);
+            for (const std::string& problem : playProblems(level.rows))
+                report(where, problem);
         }
     }
-    return status;
+    return writeOutput(options, out) ? status : 1;
 }
 
 static const char EXPORT_HELP[] =
-    "usage: ktvtool export FILE\n"
-    "Writes the world's matrix as a plain-text level on standard output:\n"
+    "usage: ktvtool export FILE... [-o TEXT]\n"
+    "Writes the worlds' matrices as one plain-text collection, on standard\n"
+    "output or into TEXT: a 'Title: NAME' line (none for an empty name), then\n"
     "'#' wall, '@' character, '$' box, '*' box on target, '.' target, space\n"
-    "floor, trailing floor trimmed (a row of floor only is written as '-'),\n"
-    "after a 'Title: NAME' line.\n";
+    "floor, trailing floor trimmed (a row of floor only is written as '-'); a\n"
+    "blank line between worlds. Control characters of a name are written as\n"
+    "'?'. Nothing is written when any world cannot be.\n";
 
 static int exportCommand(int argc, char** argv) {
-    if (argc != 1)
-        return usageError("export takes exactly one FILE", EXPORT_HELP);
-    LoadedWorld world;
-    std::string error, text;
-    if (!loadWholeWorld(argv[0], &world, &error) || !exportLevel(world.record, &text, &error))
-        return fail(std::string(argv[0]) + ": " + error);
-    fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+    Options options;
+    std::string error;
+    if (!readOptions(argc, argv, "-o ", &options, &error))
+        return usageError(error, EXPORT_HELP);
+    if (options.inputs.empty())
+        return usageError("export needs at least one FILE", EXPORT_HELP);
+    std::string collection;
+    int status = 0;
+    for (const char* input : options.inputs) {
+        LoadedWorld world;
+        std::string text;
+        bool nameChanged = false;
+        if (!loadWholeWorld(input, &world, &error) || !exportLevel(world.record, &text, &nameChanged, &error)) {
+            status = fail(std::string(input) + ": " + error);
+            continue;
+        }
+        if (nameChanged)
+            note(std::string(input) + ": the name holds control characters, written as '?' to keep it on its line");
+        collection += (collection.empty() ? "" : "\n") + text;
+    }
+    if (status != 0)
+        return fail(std::string("nothing was written: ") + (options.inputs.size() > 1 ? "not every world" : "the world") +
+                    " could be exported");
+    return writeOutput(options, collection) ? 0 : 1;
 }
 
-// Reads "-o PATH", and "--name TEXT" or "--scale N" where the command takes it.
-struct Options {
-    const char* input;
-    const char* output;
-    const char* name;
-    const char* scale;
-};
+static const char IMPORT_HELP[] =
+    "usage: ktvtool import TEXT -o FILE.ktv [--level N|TITLE] [--name NAME]\n"
+    "       ktvtool import TEXT --all -o FOLDER\n"
+    "Makes world files of the levels of a plain-text collection (TEXT '-' is\n"
+    "standard input). Boards are runs of rows of '#' '@' '+' '$' '*' '.' and\n"
+    "floor (' ', '-' or '_'), rows may be split by '|' and a number repeats\n"
+    "the next piece ('4#' is '####'); everything between boards is skipped.\n"
+    "A text of several levels needs --level: its number (from 1) or its title.\n"
+    "--all writes every level that fits the board as FOLDER/NNN.ktv, NNN its\n"
+    "number, and names those it could not take; exit status 1 if any.\n"
+    "A world's name is NAME, else the level's 'Title:' line, else the first ';'\n"
+    "line beside its board: UTF-8 or Windows-1252, no control characters,\n"
+    "cut at 61 bytes of Windows-1252. Its bounds are the board's width and\n"
+    "height less one. A character on a target starts on the nearest floor it\n"
+    "walks to. Each file is written whole or not at all.\n";
 
-static bool readOptions(int argc, char** argv, const char* extra, Options* options, std::string* error) {
-    for (int i = 0; i < argc; ++i) {
-        const char* argument = argv[i];
-        bool takesValue = !strcmp(argument, "-o") || (extra && !strcmp(argument, extra));
-        if (takesValue) {
-            if (i + 1 == argc) {
-                *error = std::string(argument) + " needs a value";
-                return false;
-            }
-            const char* value = argv[++i];
-            if (!strcmp(argument, "-o"))
-                options->output = value;
-            else if (!strcmp(argument, "--name"))
-                options->name = value;
-            else
-                options->scale = value;
-        } else if (argument[0] == '-' && argument[1] != '\0') {
-            *error = std::string("unknown option ") + argument;
-            return false;
-        } else if (!options->input) {
-            options->input = argument;
-        } else {
-            *error = std::string("one input only: ") + argument;
-            return false;
-        }
-    }
-    if (!options->input || !options->output) {
-        *error = "an input and -o OUTPUT are needed";
+// One level as a world at path; false, with the reason, when it cannot be.
+static bool importLevel(const TextLevel& level, const char* givenName, const std::string& where,
+                        const std::string& path, std::string* error) {
+    std::vector<std::string> notes;
+    std::string name;
+    if (!worldNameOf(givenName ? givenName : level.title, givenName != nullptr, &name, &notes, error))
+        return false;
+    WorldRecord record;
+    if (!worldOfLevel(level, name, &record, &notes, error))
+        return false;
+    for (const std::string& text : notes)
+        note(where + ": warning: " + text);
+    if (!writeWorldFile(record, path.c_str())) {
+        *error = path + ": cannot be written; nothing was changed";
         return false;
     }
     return true;
 }
 
-static const char IMPORT_HELP[] =
-    "usage: ktvtool import TEXT -o FILE.ktv [--name NAME]\n"
-    "Makes a world file of a plain-text level ('-' and '_' are floor too,\n"
-    "ragged rows are padded with floor, comment and title lines are skipped).\n"
-    "The world's name is NAME, or else the text's 'Title:' line, at most 61\n"
-    "bytes of Windows-1252. Its bounds are the board's width and height less\n"
-    "one. The file is written whole or not at all.\n";
-
 static int importCommand(int argc, char** argv) {
-    Options options = {};
+    Options options;
     std::string error;
-    if (!readOptions(argc, argv, "--name", &options, &error))
+    if (!readOptions(argc, argv, "-o --name --level --all ", &options, &error))
         return usageError(error, IMPORT_HELP);
-    if (sameFile(options.input, options.output))
-        return fail(std::string(options.output) + " is the input: it will not be overwritten");
+    if (options.inputs.size() != 1 || !options.output)
+        return usageError("one TEXT and -o OUTPUT are needed", IMPORT_HELP);
+    if (options.all && (options.level || options.name))
+        return usageError("--all takes every level under its own title: no --level or --name", IMPORT_HELP);
+    std::string input = options.inputs[0];
     std::string text;
-    if (!readText(options.input, &text))
-        return fail(std::string(options.input) + ": cannot be read");
-    Level level;
-    if (!parseLevel(text, &level, &error))
-        return fail(std::string(options.input) + ": " + error);
+    bool read = readText(input, &text);
+    std::string shown = input == "-" ? "standard input" : input;
+    if (!read)
+        return fail(shown + ": cannot be read");
+    std::vector<TextLevel> levels = readLevelCollection(text);
+    if (levels.empty())
+        return fail(shown + ": no board in the text");
 
-    std::string utf8Name = options.name ? options.name : level.title;
-    std::string name;
-    size_t bad = 0;
-    if (!cp1252FromUtf8(utf8Name, &name, &bad))
-        return fail("the name \"" + utf8Name + "\" holds a character Windows-1252 cannot write, at byte " +
-                    std::to_string(bad + 1));
-    if (name.size() > 61)
-        return fail("the name \"" + utf8Name + "\" is " + std::to_string(name.size()) +
-                    " bytes in Windows-1252; a world name holds at most 61");
+    if (options.all) {
+        if (!makeFolder(options.output))
+            return fail(std::string(options.output) + ": is no folder and cannot be made one");
+        int status = 0;
+        for (const TextLevel& level : levels) {
+            char file[16];
+            snprintf(file, sizeof file, "%03d.ktv", level.number);
+            std::string where = shown + ":" + std::to_string(level.number);
+            std::string path = std::string(options.output) + "/" + file;
+            if (sameFile(input, path))
+                status = fail(path + " is the input: it will not be overwritten");
+            else if (!importLevel(level, nullptr, where, path, &error))
+                status = fail(where + ": not taken: " + error);
+        }
+        return status;
+    }
 
-    recordOfLevel(level, name, &worldRecord);
-    if (!writeWorldFile(options.output))
-        return fail(std::string(options.output) + ": cannot be written; nothing was changed");
+    if (sameFile(input, options.output))
+        return fail(std::string(options.output) + " is the input: it will not be overwritten");
+    const TextLevel* level = &levels[0];
+    if (options.level) {
+        std::vector<const TextLevel*> chosen = selectLevels(levels, options.level, &error);
+        if (chosen.empty())
+            return fail(shown + ": " + error);
+        if (chosen.size() > 1) {
+            std::string numbers;
+            for (const TextLevel* each : chosen)
+                numbers += (numbers.empty() ? "" : ", ") + std::to_string(each->number);
+            return fail(shown + ": " + std::to_string(chosen.size()) + " levels are titled \"" + options.level +
+                        "\" (" + numbers + "): pick one with --level N");
+        }
+        level = chosen[0];
+    } else if (levels.size() > 1) {
+        return fail(shown + ": the text holds " + std::to_string(levels.size()) +
+                    " levels: pick one with --level N (1 to " + std::to_string(levels.size()) +
+                    ") or --level TITLE, or take them all with --all -o FOLDER");
+    }
+    std::string where = levels.size() > 1 ? shown + ":" + std::to_string(level->number) : shown;
+    if (!importLevel(*level, options.name, where, options.output, &error))
+        return fail(where + ": " + error);
     return 0;
 }
 
@@ -222,27 +374,29 @@ static const char RENDER_HELP[] =
     "outside the matrix and one-pixel seams: 607 x 607 pixels, times N (1..16).\n";
 
 static int render(int argc, char** argv) {
-    Options options = {};
+    Options options;
     std::string error;
-    if (!readOptions(argc, argv, "--scale", &options, &error))
+    if (!readOptions(argc, argv, "-o --scale ", &options, &error))
         return usageError(error, RENDER_HELP);
+    if (options.inputs.size() != 1 || !options.output)
+        return usageError("one FILE and -o OUTPUT are needed", RENDER_HELP);
     int scale = 1;
     if (options.scale) {
         char* end;
         long value = strtol(options.scale, &end, 10);
-        if (*end != '\0' || value < 1 || value > 16)
-            return usageError(std::string("--scale wants a whole number from 1 to 16, not ") + options.scale,
+        if (*end != '\0' || value < 1 || value > MAXIMUM_SCALE)
+            return usageError(std::string("--scale wants a whole number from 1 to ") + std::to_string(MAXIMUM_SCALE) +
+                                  ", not " + options.scale,
                               RENDER_HELP);
         scale = int(value);
     }
-    if (sameFile(options.input, options.output))
+    const char* input = options.inputs[0];
+    if (sameFile(input, options.output))
         return fail(std::string(options.output) + " is the input: it will not be overwritten");
     LoadedWorld world;
-    if (!loadWholeWorld(options.input, &world, &error))
-        return fail(std::string(options.input) + ": " + error);
-    std::vector<Rgb> picture = drawBoard(world.record, scale);
-    int size = BOARD_PICTURE_SIZE * scale;
-    if (!writePng(options.output, picture.data(), size, size))
+    if (!loadWholeWorld(input, &world, &error))
+        return fail(std::string(input) + ": " + error);
+    if (!writeBoardPicture(world.record, scale, options.output))
         return fail(std::string(options.output) + ": cannot be written");
     return 0;
 }

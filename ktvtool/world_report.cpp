@@ -1,48 +1,69 @@
 #include "world_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "cp1252.h"
+#include "files.h"
+#include "world/file_operations.h"
+#include "world/world_file.h"
+#include "resources/artwork.h"
+
 bool loadWorld(const std::string& path, LoadedWorld* world, std::string* error) {
     memset(world, 0, sizeof *world);
-    FILE* stream = fopen(path.c_str(), "rb");
-    if (!stream) {
+    size_t count = 0;
+    if (!readFileStart(path.c_str(), &world->record, WORLD_FILE_SIZE, &count) || !fileLength(path, &world->size)) {
         *error = "cannot be opened for reading";
-        return false;
-    }
-    world->size = long(fread(&world->record, 1, sizeof world->record, stream));
-    while (fgetc(stream) != EOF)
-        ++world->size;
-    bool failed = ferror(stream);
-    fclose(stream);
-    if (failed) {
-        *error = "cannot be read";
         return false;
     }
     return true;
 }
 
-static int clampBound(int32_t bound) {
-    if (bound < 0)
-        return 0;
-    return bound >= BOARD_SIZE ? BOARD_SIZE : bound + 1;
+std::string notAWorld(const LoadedWorld& world) {
+    if (world.size != long(WORLD_FILE_SIZE))
+        return "is " + std::to_string(world.size) + " bytes long, not " + std::to_string(WORLD_FILE_SIZE);
+    if (!hasWorldMagic(world.record))
+        return "does not begin with the magic \"" + std::string(WORLD_MAGIC, sizeof WORLD_MAGIC) + "\"";
+    return "";
 }
 
 int matrixWidth(const WorldRecord& record) {
-    return clampBound(record.lastColumn);
+    int width = 0;
+    while (width < BOARD_SIZE && insideBounds(record.lastColumn, record.lastRow, width, 0))
+        ++width;
+    return width;
 }
 
 int matrixHeight(const WorldRecord& record) {
-    return clampBound(record.lastRow);
+    int height = 0;
+    while (height < BOARD_SIZE && insideBounds(record.lastColumn, record.lastRow, 0, height))
+        ++height;
+    return height;
 }
 
 std::string worldName(const WorldRecord& record) {
     return std::string(record.name, strnlen(record.name, sizeof record.name));
 }
 
+std::string shownName(const WorldRecord& record) {
+    std::string shown;
+    for (char c : utf8FromCp1252(worldName(record))) {
+        unsigned char byte = c;
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 const char* pieceName(int32_t code) {
-    static const char* const names[6] = {"SOL", "POINT", "PERSO", "CAISSE", "MUR", "CAIPOINT"};
-    return code >= 0 && code < 6 ? names[code] : nullptr;
+    TileImage tile;
+    return tileForCode(code, &tile) ? TILE_NAMES[int(tile)] : nullptr;
 }
 
 static int32_t cell(const WorldRecord& record, int column, int row) {
@@ -70,79 +91,78 @@ static std::string valueName(int32_t code) {
     return pieceName(code) ? pieceName(code) : std::to_string(code);
 }
 
-static bool insideOf(const WorldRecord& record, int column, int row) {
-    return column >= 0 && row >= 0 && column < matrixWidth(record) && row < matrixHeight(record);
-}
+namespace {
 
-// A box is stuck for good when a wall, or the edge of the world, stands on
-// one side of it across each axis.
-static bool blocked(const WorldRecord& record, int column, int row) {
-    return !insideOf(record, column, row) || cell(record, column, row) == MUR;
-}
+const int STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-static void findReach(const WorldRecord& record, int fromColumn, int fromRow, bool reached[BOARD_SIZE][BOARD_SIZE]) {
-    int queue[BOARD_SIZE * BOARD_SIZE][2];
-    int head = 0, tail = 0;
-    reached[fromRow][fromColumn] = true;
-    queue[tail][0] = fromColumn;
-    queue[tail++][1] = fromRow;
-    static const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    while (head < tail) {
-        int column = queue[head][0], row = queue[head++][1];
-        for (const auto& step : steps) {
+struct Board {
+    const std::vector<std::string>& rows;
+    int width, height;
+
+    char at(int column, int row) const {
+        if (row < 0 || row >= height || column < 0 || size_t(column) >= rows[row].size())
+            return column >= 0 && row >= 0 && row < height && column < width ? ' ' : '#';
+        return rows[row][column];
+    }
+    size_t index(int column, int row) const { return size_t(row) * width + column; }
+};
+
+bool isBox(char c) { return c == '$' || c == '*'; }
+bool isTarget(char c) { return c == '.' || c == '*' || c == '+'; }
+
+// The cells the character could ever stand on, and the boxes it could ever
+// move, in any play at all. Each box that the character can get behind,
+// with no wall in front of it, is taken as pushed away for good: that
+// counts more than play can reach, never less, so what lies outside is out
+// of reach for certain.
+void findReach(const Board& board, int fromColumn, int fromRow, std::vector<bool>* reached,
+               std::vector<bool>* moved) {
+    reached->assign(size_t(board.width) * board.height, false);
+    moved->assign(reached->size(), false);
+    (*reached)[board.index(fromColumn, fromRow)] = true;
+    // A box pushed away opens its cell, so each cell is looked at from
+    // every side it is reached from: the walk never has to start over.
+    std::vector<int> queue = {int(board.index(fromColumn, fromRow))};
+    while (!queue.empty()) {
+        int column = queue.back() % board.width, row = queue.back() / board.width;
+        queue.pop_back();
+        for (const auto& step : STEPS) {
             int c = column + step[0], r = row + step[1];
-            if (!insideOf(record, c, r) || reached[r][c])
+            char piece = board.at(c, r);
+            if (piece == '#' || (*reached)[board.index(c, r)])
                 continue;
-            int32_t code = cell(record, c, r);
-            if (code != SOL && code != POINT)
-                continue;
-            reached[r][c] = true;
-            queue[tail][0] = c;
-            queue[tail++][1] = r;
+            if (isBox(piece)) {
+                if (board.at(c + step[0], r + step[1]) == '#')
+                    continue;
+                (*moved)[board.index(c, r)] = true;
+            }
+            (*reached)[board.index(c, r)] = true;
+            queue.push_back(int(board.index(c, r)));
         }
     }
 }
 
-std::vector<std::string> worldProblems(const LoadedWorld& world) {
+}  // namespace
+
+std::vector<std::string> playProblems(const std::vector<std::string>& rows) {
     std::vector<std::string> problems;
-    const WorldRecord& record = world.record;
-    if (world.size != long(WORLD_FILE_SIZE))
-        problems.push_back("is " + std::to_string(world.size) + " bytes long, not 1676");
-    if (world.size < long(WORLD_FILE_SIZE))
-        return problems;  // what follows would judge bytes the file does not have
-    if (memcmp(record.magic, "KTV", 3) != 0)
-        problems.push_back("does not begin with the magic \"KTV\"");
+    int width = 0;
+    for (const std::string& row : rows)
+        width = std::max(width, int(row.size()));
+    Board board = {rows, width, int(rows.size())};
 
-    const char* boundNames[2] = {"lastColumn", "lastRow"};
-    int32_t bounds[2] = {record.lastColumn, record.lastRow};
-    for (int i = 0; i < 2; ++i)
-        if (bounds[i] < 2 || bounds[i] > 19)
-            problems.push_back(std::string(boundNames[i]) + " is " + std::to_string(bounds[i]) + ", outside 2..19");
-
-    int characters = 0, boxes = 0, targets = 0;
-    int characterColumn = 0, characterRow = 0;
-    for (int row = 0; row < GRID_SIZE; ++row)
-        for (int column = 0; column < GRID_SIZE; ++column) {
-            int32_t code = cell(record, column, row);
-            bool hidden = row == 19 || column == 19;
-            if (hidden && code != SOL)
-                problems.push_back("cell " + at(column, row) + " in row or column 19, which the editor never shows, holds " +
-                                   valueName(code));
-            else if (!hidden && !pieceName(code))
-                problems.push_back("cell " + at(column, row) + " holds " + std::to_string(code) + ", which is no piece");
-            else if (!hidden && code != SOL && !insideOf(record, column, row))
-                problems.push_back("cell " + at(column, row) + " holds " + valueName(code) + " outside the matrix");
-            if (!insideOf(record, column, row))
-                continue;
-            if (code == PERSO) {
+    int characters = 0, boxes = 0, targets = 0, characterColumn = 0, characterRow = 0;
+    for (int row = 0; row < board.height; ++row)
+        for (int column = 0; column < width; ++column) {
+            char piece = board.at(column, row);
+            if (piece == '@' || piece == '+') {
                 ++characters;
                 characterColumn = column;
                 characterRow = row;
             }
-            boxes += code == CAISSE || code == CAIPOINT;
-            targets += code == POINT || code == CAIPOINT;
+            boxes += isBox(piece);
+            targets += isTarget(piece);
         }
-
     if (characters == 0)
         problems.push_back("no character");
     if (characters > 1)
@@ -150,28 +170,77 @@ std::vector<std::string> worldProblems(const LoadedWorld& world) {
     if (boxes != targets)
         problems.push_back(std::to_string(boxes) + " boxes but " + std::to_string(targets) + " targets");
 
-    bool reached[BOARD_SIZE][BOARD_SIZE] = {};
+    std::vector<bool> reached, moved;
     if (characters == 1)
-        findReach(record, characterColumn, characterRow, reached);
-    for (int row = 0; row < matrixHeight(record); ++row)
-        for (int column = 0; column < matrixWidth(record); ++column) {
-            int32_t code = cell(record, column, row);
-            if (code != CAISSE && code != CAIPOINT)
+        findReach(board, characterColumn, characterRow, &reached, &moved);
+    for (int row = 0; row < board.height; ++row)
+        for (int column = 0; column < width; ++column) {
+            char piece = board.at(column, row);
+            if (piece != '$' && piece != '.')
                 continue;
-            if (characters == 1) {
-                bool reachable = false;
-                for (int d = -1; d <= 1; d += 2) {
-                    reachable |= insideOf(record, column + d, row) && reached[row][column + d];
-                    reachable |= insideOf(record, column, row + d) && reached[row + d][column];
-                }
-                if (!reachable)
-                    problems.push_back("the character cannot reach the box at " + at(column, row));
+            bool nextToReach = false;
+            for (const auto& step : STEPS) {
+                int c = column + step[0], r = row + step[1];
+                nextToReach |= board.at(c, r) != '#' && characters == 1 && reached[board.index(c, r)];
             }
-            bool stuckAcross = blocked(record, column - 1, row) || blocked(record, column + 1, row);
-            bool stuckDown = blocked(record, column, row - 1) || blocked(record, column, row + 1);
-            if (code == CAISSE && stuckAcross && stuckDown)
+            bool stuckAcross = board.at(column - 1, row) == '#' || board.at(column + 1, row) == '#';
+            bool stuckDown = board.at(column, row - 1) == '#' || board.at(column, row + 1) == '#';
+            if (characters == 1 && !nextToReach)
+                problems.push_back(std::string("the character can never reach the ") +
+                                   (piece == '$' ? "box" : "target") + " at " + at(column, row) +
+                                   ", whatever it pushes");
+            else if (piece == '$' && stuckAcross && stuckDown)
                 problems.push_back("the box at " + at(column, row) +
                                    " stands off a target in a corner of two walls: the world cannot be solved");
+            else if (piece == '$' && characters == 1 && !moved[board.index(column, row)])
+                problems.push_back("the box at " + at(column, row) +
+                                   " stands off a target and can never be pushed: the world cannot be solved");
         }
+    return problems;
+}
+
+static char characterOf(int32_t code) {
+    static const char characters[6] = {' ', '.', '@', '$', '#', '*'};
+    return pieceName(code) ? characters[code] : ' ';
+}
+
+std::vector<std::string> worldProblems(const LoadedWorld& world) {
+    std::vector<std::string> problems;
+    const WorldRecord& record = world.record;
+    if (world.size != long(WORLD_FILE_SIZE))
+        problems.push_back(notAWorld(world));
+    if (world.size < long(WORLD_FILE_SIZE))
+        return problems;  // what follows would judge bytes the file does not have
+    if (!hasWorldMagic(record))
+        problems.push_back(notAWorld(world));
+
+    const char* boundNames[2] = {"lastColumn", "lastRow"};
+    int32_t bounds[2] = {record.lastColumn, record.lastRow};
+    for (int i = 0; i < 2; ++i)
+        if (bounds[i] < SMALLEST_BOUND || bounds[i] > NEW_WORLD_BOUND)
+            problems.push_back(std::string(boundNames[i]) + " is " + std::to_string(bounds[i]) + ", outside " +
+                               std::to_string(SMALLEST_BOUND) + ".." + std::to_string(NEW_WORLD_BOUND));
+
+    std::string shown = shownName(record);
+    if (shown != utf8FromCp1252(worldName(record)))
+        problems.push_back("the name \"" + shown + "\" holds control characters, which no line of text can");
+    std::vector<std::string> rows(matrixHeight(record), std::string(matrixWidth(record), ' '));
+    for (int row = 0; row < GRID_SIZE; ++row)
+        for (int column = 0; column < GRID_SIZE; ++column) {
+            int32_t code = cell(record, column, row);
+            bool hidden = row == BOARD_SIZE || column == BOARD_SIZE;
+            bool inside = row < matrixHeight(record) && column < matrixWidth(record);
+            if (hidden && code != SOL)
+                problems.push_back("cell " + at(column, row) + " in row or column 19, which the editor never shows, holds " +
+                                   valueName(code));
+            else if (!hidden && !pieceName(code))
+                problems.push_back("cell " + at(column, row) + " holds " + std::to_string(code) + ", which is no piece");
+            else if (!hidden && code != SOL && !inside)
+                problems.push_back("cell " + at(column, row) + " holds " + valueName(code) + " outside the matrix");
+            if (inside)
+                rows[row][column] = characterOf(code);
+        }
+    for (const std::string& problem : playProblems(rows))
+        problems.push_back(problem);
     return problems;
 }

@@ -8,6 +8,7 @@
 #include "editor/platform.h"
 #include "editor/pointer.h"
 #include "handles.h"
+#include "resources/artwork.h"
 #include "resources/resource_ids.h"
 
 HWND mainWindow;
@@ -66,26 +67,30 @@ static const int APPLY_BUTTON_ROW = 9;
 static_assert(childControls[PALETTE_ROW].handle == &paletteWindow, "the palette row");
 static_assert(childControls[APPLY_BUTTON_ROW].handle == &applyButton, "the button row");
 
+// A tile when palette is false, else a palette image; the names are the
+// artwork's own.
 struct BitmapLoad {
-    const char* name;
-    HBITMAP* handle;
+    bool palette;
+    int image;
 };
 
-// In load order.
+// Nothing depends on this order, which is not the enumerations' own: it is
+// the order the program has always loaded them in, kept so that a trace of
+// its start-up reads the same from one version to the next.
 static constexpr BitmapLoad bitmapLoads[TILE_IMAGE_COUNT + PALETTE_IMAGE_COUNT] = {
-    {"SOL",           &tileBitmaps[int(TileImage::SOL)]},
-    {"CAISSE",        &tileBitmaps[int(TileImage::CAISSE)]},
-    {"CAIPOINT",      &tileBitmaps[int(TileImage::CAIPOINT)]},
-    {"POINT",         &tileBitmaps[int(TileImage::POINT)]},
-    {"MUR",           &tileBitmaps[int(TileImage::MUR)]},
-    {"RIEN",          &tileBitmaps[int(TileImage::RIEN)]},
-    {"PERSO",         &tileBitmaps[int(TileImage::PERSO)]},
-    {"SELECSOL",      &paletteBitmaps[int(PaletteImage::SELECSOL)]},
-    {"SELECCAISSE",   &paletteBitmaps[int(PaletteImage::SELECCAISSE)]},
-    {"SELECCAIPOINT", &paletteBitmaps[int(PaletteImage::SELECCAIPOINT)]},
-    {"SELECPOINT",    &paletteBitmaps[int(PaletteImage::SELECPOINT)]},
-    {"SELECMUR",      &paletteBitmaps[int(PaletteImage::SELECMUR)]},
-    {"SELECPERSO",    &paletteBitmaps[int(PaletteImage::SELECPERSO)]},
+    {false, int(TileImage::SOL)},
+    {false, int(TileImage::CAISSE)},
+    {false, int(TileImage::CAIPOINT)},
+    {false, int(TileImage::POINT)},
+    {false, int(TileImage::MUR)},
+    {false, int(TileImage::RIEN)},
+    {false, int(TileImage::PERSO)},
+    {true, int(PaletteImage::SELECSOL)},
+    {true, int(PaletteImage::SELECCAISSE)},
+    {true, int(PaletteImage::SELECCAIPOINT)},
+    {true, int(PaletteImage::SELECPOINT)},
+    {true, int(PaletteImage::SELECMUR)},
+    {true, int(PaletteImage::SELECPERSO)},
 };
 
 static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,8 +162,10 @@ static void createChildControls(HINSTANCE instance, int first, int end) {
 }
 
 static void loadBitmaps(HINSTANCE instance) {
-    for (const BitmapLoad& bitmap : bitmapLoads)
-        *bitmap.handle = LoadBitmapA(instance, bitmap.name);
+    for (const BitmapLoad& bitmap : bitmapLoads) {
+        HBITMAP* handle = bitmap.palette ? &paletteBitmaps[bitmap.image] : &tileBitmaps[bitmap.image];
+        *handle = LoadBitmapA(instance, bitmap.palette ? PALETTE_NAMES[bitmap.image] : TILE_NAMES[bitmap.image]);
+    }
 }
 
 // Each cell is created 32 x 32 and shrinks to its 31 x 31 tile, so the

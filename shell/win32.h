@@ -7,4 +7,5 @@
 #define POINT WIN32_POINT
 #include <windows.h>
 #include <commdlg.h>
+#include <dlgs.h>
 #undef POINT

@@ -1,9 +1,11 @@
 #include "recording_platform.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
-#include "editor/open_save.h"
+#include "world/file_operations.h"
 #include "world/world_file.h"
 #include "world/world_record.h"
 
@@ -18,7 +20,6 @@ static void record(EventKind kind, int a = 0, int b = 0, int c = 0, int d = 0) {
 void startProgram() {
     memset(&worldRecord, 0, sizeof worldRecord);
     editorState = EditorState{0, 0, 19, 19};
-    memset(worldPath, 0, sizeof worldPath);
 
     memset(&recording, 0, sizeof recording);
     for (auto& column : recording.cells)
@@ -70,8 +71,8 @@ std::string differences(const Snapshot& a, const Snapshot& b) {
     return found;
 }
 
-void scriptDialog(const char* answer) {
-    recording.dialogAnswers[recording.dialogAnswerCount++] = answer;
+void scriptDialog(const std::string& path) {
+    snprintf(recording.dialogAnswers[recording.dialogAnswerCount++], WORLD_PATH_SIZE, "%s", path.c_str());
 }
 
 std::string message(int index) {
@@ -80,6 +81,23 @@ std::string message(int index) {
 
 std::string lastMessage() {
     return recording.messageCount ? message(recording.messageCount - 1) : "";
+}
+
+testing::AssertionResult told(int index, ExpectedError error) {
+    if (index >= recording.messageCount)
+        return testing::AssertionFailure() << "message " << index << " was never shown";
+    if (message(index) != textOf(error))
+        return testing::AssertionFailure() << "message " << index << " reads \"" << message(index) << "\"";
+    if (recording.messageFlags[index] != expectedErrors[error].icon)
+        return testing::AssertionFailure() << "message " << index << " has the flags 0x" << std::hex
+                                           << recording.messageFlags[index];
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult toldOnly(ExpectedError error) {
+    if (recording.messageCount != 1)
+        return testing::AssertionFailure() << recording.messageCount << " messages were shown, not one";
+    return told(0, error);
 }
 
 int countEvents(EventKind kind) {
@@ -139,16 +157,17 @@ void copyNameText(char* buffer, int maxCount) {
     buffer[length] = '\0';
 }
 
-bool askWorldPath(FileDialog dialog, char* path, int pathSize) {
+DialogAnswer askWorldPath(FileDialog dialog, char* path, int pathSize) {
     record(EV_DIALOG, dialog);
     if (path[0] != '\0')
         recording.everyDialogPathEmpty = false;
     int turn = recording.dialogsShown++;
-    const char* answer = turn < recording.dialogAnswerCount ? recording.dialogAnswers[turn] : nullptr;
-    if (!answer)
-        return false;
-    snprintf(path, pathSize, "%s", answer);
-    return true;
+    if (recording.dialogFails)
+        return DIALOG_FAILED;
+    if (turn >= recording.dialogAnswerCount)
+        return DIALOG_CANCELLED;
+    snprintf(path, pathSize, "%s", recording.dialogAnswers[turn]);
+    return PATH_CHOSEN;
 }
 
 void requestQuit() {
@@ -171,8 +190,64 @@ void destroyCells() {
     record(EV_DESTROY);
 }
 
-bool replaceFile(const char* from, const char* to) {
-    if (recording.failReplace)
+// The file operations, over the C library, each failing on demand after
+// doing what a real failure would leave done.
+
+static FILE* streamOf(FileHandle file) {
+    return static_cast<FILE*>(file);
+}
+
+NewFileResult createNewFile(const char* path, FileHandle* file) {
+    if (recording.fileFault == FAIL_CREATE)
+        return NEW_FILE_FAILED;
+    struct stat status;
+    if (lstat(path, &status) == 0)
+        return NEW_FILE_NAME_TAKEN;
+    FILE* stream = fopen(path, "wbx");
+    if (!stream)
+        return NEW_FILE_FAILED;
+    *file = stream;
+    return NEW_FILE_CREATED;
+}
+
+bool writeWhole(FileHandle file, const void* bytes, size_t size) {
+    if (recording.fileFault == FAIL_SHORT_WRITE) {
+        fwrite(bytes, 1, size / 2, streamOf(file));
         return false;
-    return rename(from, to) == 0;
+    }
+    return fwrite(bytes, 1, size, streamOf(file)) == size;
+}
+
+bool forceToDisk(FileHandle file) {
+    return fflush(streamOf(file)) == 0 && recording.fileFault != FAIL_FLUSH;
+}
+
+bool closeFile(FileHandle file) {
+    return fclose(streamOf(file)) == 0 && recording.fileFault != FAIL_CLOSE;
+}
+
+bool replaceFile(const char* from, const char* to) {
+    return recording.fileFault != FAIL_REPLACE && rename(from, to) == 0;
+}
+
+void removeFile(const char* path) {
+    remove(path);
+}
+
+bool isReadOnlyFile(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0 && (status.st_mode & 0222) == 0;
+}
+
+bool readFileStart(const char* path, void* buffer, size_t size, size_t* count) {
+    struct stat status;
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    FILE* stream = fopen(path, "rb");
+    if (!stream)
+        return false;
+    *count = fread(buffer, 1, size, stream);
+    bool failed = ferror(stream);
+    fclose(stream);
+    return !failed;
 }

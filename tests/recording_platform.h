@@ -1,12 +1,17 @@
 // The host tests' window system: it implements the platform and board view
 // operations by recording what the logic asks for, and answers the file
-// dialogs from a script. Real files are read and written as in the program.
+// dialogs from a script. Real files are read and written as in the program,
+// through file operations that can be made to fail one step at a time.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 
 #include "editor/board_view.h"
 #include "editor/platform.h"
+#include "world/world_file.h"
+#include "tests/expected_texts.h"
 
 enum EventKind { EV_MESSAGE, EV_MENU, EV_LIST, EV_NAME, EV_DIALOG, EV_CELL, EV_PALETTE, EV_DESTROY, EV_QUIT };
 
@@ -20,6 +25,17 @@ struct Event {
 struct RecordedMessage {
     std::string text;
     unsigned flags;
+};
+
+// The step of a save that fails, as a full disk, a vanished volume or a
+// broken device would make it fail.
+enum FileFault {
+    NO_FILE_FAULT,
+    FAIL_CREATE,      // no new file can be made
+    FAIL_SHORT_WRITE, // the write takes only part of the bytes
+    FAIL_FLUSH,       // the bytes never reach the disk
+    FAIL_CLOSE,
+    FAIL_REPLACE,     // the finished file cannot take the target's place
 };
 
 const int MAX_EVENTS = 8192;
@@ -41,13 +57,14 @@ struct Recording {
     unsigned messageFlags[MAX_MESSAGES];
     int messageCount;
 
-    // Dialogs: answers are taken in turn; a null answer, or none left, cancels.
-    const char* dialogAnswers[MAX_DIALOG_ANSWERS];
+    // Dialogs: the scripted paths are taken in turn; none left cancels.
+    char dialogAnswers[MAX_DIALOG_ANSWERS][WORLD_PATH_SIZE];
+    bool dialogFails;  // every dialog reports a failure of its own instead
     int dialogAnswerCount;
     int dialogsShown;
     bool everyDialogPathEmpty;
 
-    bool failReplace;  // replaceFile fails, as a full or vanished volume would make it
+    FileFault fileFault;
     int cellsDestroyed;
     int quitRequests;
 
@@ -78,8 +95,14 @@ Snapshot snapshot();
 // What differs between two snapshots, in words; empty when nothing does.
 std::string differences(const Snapshot& before, const Snapshot& after);
 
-void scriptDialog(const char* answer);
+// The next dialog confirms this path.
+void scriptDialog(const std::string& path);
 std::string message(int index);        // the text of the index-th message shown
 std::string lastMessage();
 int countEvents(EventKind kind);
+
+// The index-th message shown was `error`: its text byte for byte, its icon.
+testing::AssertionResult told(int index, ExpectedError error);
+// Exactly one message was shown, and it was `error`.
+testing::AssertionResult toldOnly(ExpectedError error);
 void clearEvents();

@@ -12,6 +12,8 @@ std::string makeTemporaryFolder();
 void removeFolder(const std::string& folder);  // and everything in it
 Bytes readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// The names in folder, sorted.
+std::vector<std::string> filesIn(const std::string& folder);
 void writeFile(const std::string& path, const Bytes& bytes);
 
 // A world file image: 1676 bytes with the magic, the bounds and the name

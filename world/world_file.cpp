@@ -3,60 +3,77 @@
 #include <cstdio>
 #include <cstring>
 
-static const char MAGIC[3] = {'K', 'T', 'V'};
+#include "file_operations.h"
 
-static bool fileExists(const char* path) {
-    FILE* stream = fopen(path, "rb");
-    if (stream)
-        fclose(stream);
-    return stream != nullptr;
+// The temporary file's name is short and its own, "~1" to "~999" in the
+// target's folder, so that it fits wherever the target fits, even a target
+// of 259 characters, and so that no name of the user's is derived from it.
+const int TEMPORARY_NAME_TRIES = 999;
+
+static size_t folderLength(const char* path) {
+    size_t length = 0;
+    for (size_t i = 0; path[i]; ++i)
+        if (path[i] == '/' || path[i] == '\\' || path[i] == ':')
+            length = i + 1;
+    return length;
 }
 
-// Beside the target, "<path>~", or "<path>~1" to "<path>~9" when the user
-// already has a file of that name: a save must never write over one.
-static bool chooseTemporaryPath(const char* path, char (&temporaryPath)[WORLD_PATH_SIZE + 2]) {
-    size_t length = strlen(path);
-    if (length == 0 || length + 2 >= sizeof temporaryPath)
+// Makes a new temporary file beside path and leaves its name in
+// temporaryPath; a name that is taken, by a file or a folder, is passed over.
+static bool createTemporaryFile(const char* path, char (&temporaryPath)[WORLD_PATH_SIZE], FileHandle* file) {
+    size_t folder = folderLength(path);
+    if (path[folder] == '\0' || folder >= sizeof temporaryPath)
         return false;
-    memcpy(temporaryPath, path, length);
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        temporaryPath[length] = '~';
-        temporaryPath[length + 1] = attempt ? char('0' + attempt) : '\0';
-        temporaryPath[length + 2] = '\0';
-        if (!fileExists(temporaryPath))
+    size_t room = sizeof temporaryPath - 1 - folder;
+    memcpy(temporaryPath, path, folder);
+    for (int attempt = 1; attempt <= TEMPORARY_NAME_TRIES; ++attempt) {
+        char name[8];
+        int length = snprintf(name, sizeof name, "~%d", attempt);
+        if (size_t(length) > room)
+            return false;
+        memcpy(temporaryPath + folder, name, size_t(length) + 1);
+        switch (createNewFile(temporaryPath, file)) {
+        case NEW_FILE_CREATED:
             return true;
+        case NEW_FILE_NAME_TAKEN:
+            continue;
+        case NEW_FILE_FAILED:
+            return false;
+        }
     }
     return false;
 }
 
-bool writeWorldFile(const char* path) {
-    // The temporary file sits in the target's folder so that the final
-    // replacement is a rename within one volume, never a copy.
-    char temporaryPath[WORLD_PATH_SIZE + 2];
-    if (!chooseTemporaryPath(path, temporaryPath))
+bool writeWorldFile(const WorldRecord& record, const char* path) {
+    // Replacing a read-only file would go round its protection.
+    if (isReadOnlyFile(path))
         return false;
-
-    FILE* stream = fopen(temporaryPath, "wb");
-    if (!stream)
+    // In the target's folder, so that the final replacement is a rename
+    // within one volume, never a copy.
+    char temporaryPath[WORLD_PATH_SIZE];
+    FileHandle file;
+    if (!createTemporaryFile(path, temporaryPath, &file))
         return false;
-    bool written = fwrite(&worldRecord, WORLD_FILE_SIZE, 1, stream) == 1;
-    bool closed = fclose(stream) == 0;
+    bool written = writeWhole(file, &record, WORLD_FILE_SIZE) && forceToDisk(file);
+    bool closed = closeFile(file);
     if (written && closed && replaceFile(temporaryPath, path))
         return true;
-    remove(temporaryPath);
+    removeFile(temporaryPath);
     return false;
 }
 
+bool hasWorldMagic(const WorldRecord& record) {
+    for (int i = 0; i < 3; ++i)
+        if (record.magic[i] != WORLD_MAGIC[i])
+            return false;
+    return true;
+}
+
 WorldFileRead readWorldFile(const char* path, WorldRecord* scratch) {
-    FILE* stream = fopen(path, "rb");
-    if (!stream)
+    size_t count = 0;
+    if (!readFileStart(path, scratch, WORLD_FILE_SIZE, &count))
         return WORLD_FILE_UNREADABLE;
-    size_t count = fread(scratch, 1, WORLD_FILE_SIZE, stream);
-    fclose(stream);
     if (count < WORLD_FILE_SIZE)
         return WORLD_FILE_DAMAGED;
-    for (int i = 0; i < 3; ++i)
-        if (scratch->magic[i] != MAGIC[i])
-            return WORLD_FILE_DAMAGED;
-    return WORLD_FILE_ACCEPTED;
+    return hasWorldMagic(*scratch) ? WORLD_FILE_ACCEPTED : WORLD_FILE_DAMAGED;
 }

@@ -1,28 +1,31 @@
-// Reading and writing the .ktv world file: the 1676 bytes of the record,
+// Reading and writing the .ktv world file: the 1676 bytes of a record,
 // written and read in one piece. What the user is asked and told around it
-// lives with the commands (editor/open_save.h).
+// lives with the commands (editor/open_save.h); the files themselves are
+// reached through file_operations.h.
 #pragma once
 
 #include "world_record.h"
 
 const int WORLD_PATH_SIZE = 260;  // MAX_PATH: at most 259 characters and a zero
 
-// Writes worldRecord to path without ever putting the file already there at
-// risk: the bytes go to a temporary file beside it, which replaces the target
-// only once it is complete. False when anything failed; the old file is then
-// as it was and no temporary file is left behind.
-bool writeWorldFile(const char* path);
+const char WORLD_MAGIC[3] = {'K', 'T', 'V'};  // the first three bytes of every world file
+
+// Writes record to path without ever putting the file already there at risk:
+// the bytes go to a new temporary file in the same folder, are forced to the
+// disk, and only then take the target's place. False when anything failed or
+// the target is read-only; the old file is then as it was and no temporary
+// file is left behind.
+bool writeWorldFile(const WorldRecord& record, const char* path);
 
 enum WorldFileRead {
     WORLD_FILE_ACCEPTED,
-    WORLD_FILE_UNREADABLE,  // no stream could be opened
+    WORLD_FILE_UNREADABLE,  // cannot be opened, or is no plain file
     WORLD_FILE_DAMAGED,     // shorter than a record, or not "KTV"
 };
+
+// True when the record begins with the magic, the one test a read makes.
+bool hasWorldMagic(const WorldRecord& record);
 
 // Reads path into *scratch, never into the live record, so a refused file
 // cannot leave any of its bytes behind. Only the first 1676 bytes count.
 WorldFileRead readWorldFile(const char* path, WorldRecord* scratch);
-
-// Provided by the platform: puts the file `from` in the place of `to` in one
-// step, replacing `to` if it exists. False when it could not.
-bool replaceFile(const char* from, const char* to);

@@ -10,7 +10,7 @@ int32_t& cellAt(int column, int row) {
 }
 
 bool insideMatrix(int column, int row) {
-    return column <= editorState.lastColumn && row <= editorState.lastRow;
+    return insideBounds(editorState.lastColumn, editorState.lastRow, column, row);
 }
 
 bool hasCharacter() {

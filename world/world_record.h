@@ -32,7 +32,20 @@ static_assert(offsetof(WorldRecord, cells) == 76, "cells at 76");
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the record is written as it lies in memory, so the machine must be little-endian");
 
-const int NAME_SAVE_COUNT = 62;  // a save stores at most 61 bytes and a zero
+const int WORLD_NAME_LENGTH = 61;                     // the bytes of a name a save keeps
+const int NAME_SAVE_COUNT = WORLD_NAME_LENGTH + 1;  // and its zero
+
+// The bounds the editor gives a world: from SMALLEST_BOUND, the size
+// lists' first entry, up, and NEW_WORLD_BOUND, one beyond the board's last
+// index, for a world just created. Both put every board cell inside.
+const int32_t SMALLEST_BOUND = 2;
+const int32_t NEW_WORLD_BOUND = BOARD_SIZE;
+
+// The matrix rule: (column, row) belongs to a world of these bounds,
+// compared as signed, whatever values a file brought in.
+inline bool insideBounds(int32_t lastColumn, int32_t lastRow, int column, int row) {
+    return column <= lastColumn && row <= lastRow;
+}
 
 struct EditorState {
     int worldOpen;             // 1 while a world is being edited

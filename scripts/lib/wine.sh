@@ -44,11 +44,21 @@ prepare_wine_prefix() {
     # This Wine does not find the fonts of its own package where they are
     # installed; without them captions lose their buttons (Marlett) and
     # dialogs their face (Tahoma). The prefix's font folder it does read.
-    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
-    if [[ -d /usr/share/wine/fonts && ! -f "$fonts/marlett.ttf" ]]; then
-        mkdir -p "$fonts"
-        cp /usr/share/wine/fonts/*.ttf "$fonts/"
-    fi
+    # sserife.fon is MS Sans Serif for Western text at 96 dots per inch.
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+    mkdir -p "$fonts"
+    for font in /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/sserife.fon; do
+        if [[ -f "$font" && ! -f "$fonts/${font##*/}" ]]; then
+            cp "$font" "$fonts/"
+        fi
+    done
+    # Windows draws DEFAULT_GUI_FONT ("MS Shell Dlg") in MS Sans Serif, and
+    # the editor's labels are sized to that face's widths; Wine's Tahoma is
+    # wider and wraps them out of their boxes. Wine puts its own choice back
+    # whenever the system's code pages change, so ours is set on every run,
+    # after this first Wine process of the run has settled that.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v 'MS Shell Dlg' /d 'MS Sans Serif' /f >/dev/null 2>&1
 }
 
 # Runs a program in a Wine virtual desktop, where the programs started in the

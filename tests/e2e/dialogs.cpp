@@ -9,9 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
-const char MSG_CAPTION[] = "EditCratovan Version 1.0";
 
-static const int FILE_NAME_FIELD = 1148;
+// The dialog's file-name field: a combo box (cmb13) in the plain dialog, an
+// edit field (edt1) in one that carries a hook, as the editor's do.
+static const int FILE_NAME_COMBO = 1148, FILE_NAME_EDIT = 1152;
+
+static HWND fileNameField(HWND dialog) {
+    HWND field = GetDlgItem(dialog, FILE_NAME_COMBO);
+    return field ? field : GetDlgItem(dialog, FILE_NAME_EDIT);
+}
 
 struct SystemIcon {
     unsigned flag;
@@ -147,7 +153,7 @@ static const char* iconName(unsigned flag) {
 static HWND shownBox;
 
 static bool boxShown() {
-    shownBox = findEditorWindow("#32770", MSG_CAPTION, NULL);
+    shownBox = findEditorWindow("#32770", EXPECTED_CAPTION, NULL);
     return shownBox != NULL;
 }
 
@@ -162,8 +168,8 @@ static bool closeBox(HWND box) {
         return true;
     // A box stays while a second one, brought up from within its own modal
     // loop, is still open.
-    for (HWND other = findEditorWindow("#32770", MSG_CAPTION, NULL); other;
-         other = findEditorWindow("#32770", MSG_CAPTION, other)) {
+    for (HWND other = findEditorWindow("#32770", EXPECTED_CAPTION, NULL); other;
+         other = findEditorWindow("#32770", EXPECTED_CAPTION, other)) {
         HWND text = other != box ? childStatic(other, false) : NULL;
         if (text) {
             char seen[2048];
@@ -257,13 +263,23 @@ static bool replaceQuestionShown() {
     return box && GetDlgItem(box, IDYES) && IsWindowVisible(GetDlgItem(box, IDYES));
 }
 
-bool fillFileDialog(const char* title, const char* path, bool replacing) {
+// Waits for the file dialog with this title and finds its name field.
+static HWND fileDialogField(const char* title) {
     wantedTitle = title;
-    if (!waitFor(fileDialogShown, 15000))
-        return failed("no dialog \"%s\" came up", title);
-    HWND field = GetDlgItem(fileDialog, FILE_NAME_FIELD);
+    if (!waitFor(fileDialogShown, 15000)) {
+        failed("no dialog \"%s\" came up", title);
+        return NULL;
+    }
+    HWND field = fileNameField(fileDialog);
     if (!field)
-        return failed("the dialog \"%s\" has no file-name field %d", title, FILE_NAME_FIELD);
+        failed("the dialog \"%s\" has no file-name field", title);
+    return field;
+}
+
+bool fillFileDialog(const char* title, const char* path, bool replacing) {
+    HWND field = fileDialogField(title);
+    if (!field)
+        return false;
     // Every dialog starts from an empty name, whatever the last one chose.
     char typed[MAX_PATH * 2];
     windowText(field, typed, sizeof typed);
@@ -299,6 +315,40 @@ bool fillFileDialog(const char* title, const char* path, bool replacing) {
         Sleep(20);
     }
     return true;
+}
+
+bool typeIntoFileDialog(const char* title, const wchar_t* text, char* kept, size_t size) {
+    HWND field = fileDialogField(title);
+    if (!field)
+        return false;
+    // The dialog puts the keyboard on its name field when it opens.
+    SetForegroundWindow(fileDialog);
+    Sleep(300);
+    typeText(text);
+    Sleep(300);
+    windowText(field, kept, int(size));
+    PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 LPARAM(GetDlgItem(fileDialog, IDOK)));
+    return true;
+}
+
+bool takeDialogComplaint(const char* title, char* text, size_t size) {
+    wantedTitle = title;
+    fileDialogShown();
+    for (HWND box = findEditorWindow("#32770", NULL, NULL); box;
+         box = findEditorWindow("#32770", NULL, box)) {
+        char caption[256];
+        windowText(box, caption, sizeof caption);
+        if (box == fileDialog || !strcmp(caption, EXPECTED_CAPTION) || !strcmp(caption, title))
+            continue;
+        HWND textControl = childStatic(box, false);
+        text[0] = '\0';
+        if (textControl)
+            windowText(textControl, text, int(size));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    }
+    return false;
 }
 
 bool cancelFileDialog(const char* title) {

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 
+#include "tests/expected_texts.h"
+
 // ---- Failures (scenarios.cpp)
 
 // Notes the reason of the running scenario's first failure and returns
@@ -98,12 +100,6 @@ bool pressCloseBox();
 
 // ---- Message boxes and file dialogs (dialogs.cpp)
 
-extern const char MSG_CAPTION[];
-
-const unsigned ICON_INFORMATION = 0x40;
-const unsigned ICON_WARNING = 0x30;
-const unsigned ICON_QUESTION = 0x20;
-
 // Waits for one message box of the editor, checks its text byte for byte and
 // its icon, closes it and waits until it has gone.
 bool expectMessage(const char* text, unsigned icon);
@@ -120,6 +116,16 @@ bool expectNoMessage(DWORD watchMs);
 // field and confirms. With `replacing`, the question about replacing the
 // existing file is answered yes.
 bool fillFileDialog(const char* title, const char* path, bool replacing);
+
+// Waits for the file dialog with this title, types `text` into its
+// file-name field with the keyboard, as a person would, leaves in `kept`
+// what the field then holds, and confirms. The caller judges what follows.
+bool typeIntoFileDialog(const char* title, const wchar_t* text, char* kept, size_t size);
+
+// A box of the editor's other than its message boxes and the dialog with
+// `title`: a complaint of a file dialog's own. Its text is left in `text`
+// and the box closed; false when there is none.
+bool takeDialogComplaint(const char* title, char* text, size_t size);
 
 // Waits for the file dialog with this title and cancels it.
 bool cancelFileDialog(const char* title);

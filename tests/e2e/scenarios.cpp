@@ -40,56 +40,19 @@ bool failedAt(const char* format, ...) {
 
 // ---- What the editor says
 
-// The messages' trailing spaces are counted here rather than typed, so the
-// table can be checked by eye.
-struct MessageRow {
-    const char* words;
-    int trailingSpaces;
-    unsigned icon;
-};
-
-enum Message { E001, E002, E003, E004, E005, E006, E007, MESSAGE_COUNT };
-
-static const MessageRow messages[MESSAGE_COUNT] = {
-    {"Erreur 001:  Vous n'avez pas cr\xE9" "er de Monde !",                       12, ICON_INFORMATION},
-    {"Erreur 002:  Cette zone verte ne peut pas \xEAtre \xE9" "dit\xE9" "e !",    14, ICON_INFORMATION},
-    {"Erreur 003:  Ce fichier est endommag\xE9 ou a \xE9t\xE9 corrompue !",       11, ICON_WARNING},
-    {"Erreur 004:  Le monde ne doit contenir qu'un seul personnage !",            12, ICON_INFORMATION},
-    {"Erreur 005:  Le monde ne poss\xE8" "de aucun personnage !",                 13, ICON_INFORMATION},
-    {"Erreur 006:  Ce fichier ne peut pas \xEAtre ouvert !",                      11, ICON_WARNING},
-    {"Erreur 007:  Le monde n'a pas pu \xEAtre sauv\xE9 !",                       11, ICON_WARNING},
-};
-
-static bool expectError(Message message) {
-    char text[256];
-    snprintf(text, sizeof text, "%s%*s", messages[message].words, messages[message].trailingSpaces,
-             "");
-    return expectMessage(text, messages[message].icon);
+static bool expectError(ExpectedError error) {
+    return expectMessage(textOf(error).c_str(), expectedErrors[error].icon);
 }
 
 // Of the two presses of a double click only the first acts: one message,
 // and no second one after it.
-static bool doubleClickForOneMessage(int x, int y, Message message) {
+static bool doubleClickForOneMessage(int x, int y, ExpectedError message) {
     return doubleClickAt(x, y) && expectError(message) && expectNoMessage(1000);
 }
 
-static const char* const helpLines[] = {
-    "***********************************************************               ",
-    "PLACER UNE PIECE:",
-    "S\xE9lectionnez les pi\xE8" "ces en bas \xE0 gauche du prog-",
-    "ramme avec le bouton gauche de la souris, puis ",
-    "appliquez-la sur la case o\xF9 vous voulez la pla\xE7" "er.",
-    "",
-    "MODIFIER LA MATRICE:",
-    "Choisissez la taille de celle-ci tout en v\xE9rifiant",
-    "que les chiffres soient s\xE9lectionn\xE9s ( en bleu )",
-    "puis appuyez sur le bouton \"Modifier la Matrice\".",
-    "***********************************************************",
-};
 
 static const char SAVE_TITLE[] = "Sauver le Monde...";
 static const char OPEN_TITLE[] = "Ouvrir le Monde...";
-static const char FIRST_NAME[] = "Monde n\xB0" "1";
 
 // ---- Where things are, in client pixels of the main window
 
@@ -520,7 +483,7 @@ static bool scenarioStartUp() {
             return false;
     expectEmptyBoard(19, 19);
     if (!checkCells() || !checkSeams() || !checkListEntries(ID_WIDTH_LIST) || !checkListEntries(ID_HEIGHT_LIST) ||
-        !expectListSelections(16, 16) || !expectNameText(FIRST_NAME) || !expectBoard(board) ||
+        !expectListSelections(16, 16) || !expectNameText(FIRST_WORLD_NAME) || !expectBoard(board) ||
         !expectFramedSlot(SLOT_SOL) || !checkStoredMenu())
         return false;
     if (!chooseMenuEntry('F', 'Q'))
@@ -528,42 +491,82 @@ static bool scenarioStartUp() {
     return expectEditorExit("Alt+F, Q");
 }
 
-// About box: only its second, third and fourth lines' shapes are fixed; the
-// credit line must name the year and end in 13 spaces.
-static bool expectAboutBox() {
-    char text[1024];
-    if (!takeMessage(text, sizeof text, ICON_INFORMATION))
-        return false;
-    const char* lines[8];
-    int count = 0;
-    lines[count++] = text;
-    for (char* c = text; *c; ++c) {
-        if (*c == '\n') {
-            *c = '\0';
-            if (count < 8)
-                lines[count++] = c + 1;
+// The labels ending in a colon are sized to their text in the face Windows
+// gives DEFAULT_GUI_FONT. Drawn in a wider face a label wraps, its second
+// line falls below the box, and the first words alone show, far from the
+// right end where the colon stands: its two dots in the last inked column.
+struct LabelInk {
+    int left, right;  // first and last columns with ink, -1 when none
+    int rightRuns;    // separate runs of ink down the last inked column
+};
+
+static bool isInk(COLORREF pixel) {
+    return GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
+}
+
+static LabelInk labelInk(const RECT& box) {
+    LabelInk ink = {-1, -1, 0};
+    for (int x = box.left; x < box.right; ++x) {
+        for (int y = box.top; y < box.bottom; ++y) {
+            if (isInk(clientPixel(x, y))) {
+                if (ink.left < 0)
+                    ink.left = x - box.left;
+                ink.right = x - box.left;
+                break;
+            }
         }
     }
-    size_t first = strlen(lines[0]);
-    if (count != 4 || first < 14 || !strstr(lines[0], "2002") ||
-        strspn(lines[0] + first - 13, " ") != 13 || lines[0][first - 14] == ' ')
-        return failed("the about box's credit line is \"%s\" (of %d lines)", lines[0], count);
-    if (strcmp(lines[1], "    Editeur de Monde pour Cratovan v1.0") != 0 || lines[2][0] != '\0')
-        return failed("the about box reads \"%s\" / \"%s\"", lines[1], lines[2]);
-    if (strncmp(lines[3], "          E-Mail:   ", 20) != 0 || !strchr(lines[3] + 20, '@') ||
-        lines[3][20] == ' ')
-        return failed("the about box's last line is \"%s\"", lines[3]);
-    return true;
+    bool inRun = false;
+    for (int y = box.top; ink.right >= 0 && y < box.bottom; ++y) {
+        bool here = isInk(clientPixel(box.left + ink.right, y));
+        ink.rightRuns += here && !inRun;
+        inRun = here;
+    }
+    return ink;
+}
+
+static const ControlRow* labelRow;
+static LabelInk labelSeen;
+
+static bool labelWhole() {
+    RECT box = rectInMainClient(findControl(*labelRow));
+    if (!captureScreen())
+        return false;
+    labelSeen = labelInk(box);
+    return labelSeen.left >= 0 && labelSeen.left <= 2 &&
+           labelSeen.right >= box.right - box.left - 4 && labelSeen.rightRuns == 2;
+}
+
+static bool scenarioLabelsWhole() {
+    if (!startEditor())
+        return false;
+    int labels = 0;
+    for (const ControlRow& row : controlRows) {
+        size_t length = strlen(row.text);
+        if (strcmp(row.className, "Static") != 0 || length == 0 || row.text[length - 1] != ':')
+            continue;
+        labelRow = &row;
+        ++labels;
+        if (!findControl(row))
+            return failed("no label \"%s\"", row.text);
+        if (!waitFor(labelWhole, 3000))
+            return failed("the label \"%s\" shows ink from column %d to %d of its %d, with %d "
+                          "runs in the last; expected its text from the left edge to a colon "
+                          "at the right",
+                          row.text, labelSeen.left, labelSeen.right, row.width,
+                          labelSeen.rightRuns);
+    }
+    if (labels == 0)
+        return failed("no label ends in a colon");
+    return quitByCommand();
+}
+
+static bool expectAboutBox() {
+    return expectMessage(textOf(aboutLines).c_str(), ABOUT_ICON);
 }
 
 static bool expectHelpBox() {
-    char text[2048] = "";
-    for (size_t i = 0; i < sizeof helpLines / sizeof helpLines[0]; ++i) {
-        if (i > 0)
-            strcat(text, "\n");
-        strcat(text, helpLines[i]);
-    }
-    return expectMessage(text, ICON_QUESTION);
+    return expectMessage(textOf(helpLines).c_str(), HELP_ICON);
 }
 
 static bool scenarioNoWorldOpen() {
@@ -704,7 +707,7 @@ static bool scenarioMainRoad() {
     memset(junk, 'x', sizeof junk);
     if (!writeWorkFile("road.ktv", junk, sizeof junk))
         return false;
-    if (!startEditor() || !createWorld() || !expectNameText(FIRST_NAME) ||
+    if (!startEditor() || !createWorld() || !expectNameText(FIRST_WORLD_NAME) ||
         !expectListSelections(16, 16))
         return false;
     // Every piece once, the box at pixel 300,100 as a user would.
@@ -835,7 +838,7 @@ static bool scenarioMatrix() {
     if (!expectBoard(board) || !saveTo("matrix.ktv", false))
         return false;
     static unsigned char expected[WORLD_FILE_SIZE];
-    composeWorld(expected, 18, 18, FIRST_NAME);
+    composeWorld(expected, 18, 18, FIRST_WORLD_NAME);
     putInt32(expected, cellOffset(1, 1), 3);
     putInt32(expected, cellOffset(2, 2), 3);
     putInt32(expected, cellOffset(0, 0), 2);
@@ -970,7 +973,7 @@ static bool scenarioRefusedFiles() {
     keepClientPicture();
     struct Refusal {
         const char* file;
-        Message message;
+        ExpectedError message;
     };
     static const Refusal refusals[] = {
         {"bad.ktv", E003}, {"short.ktv", E003}, {"empty.ktv", E003}, {"absent.ktv", E006}};
@@ -994,7 +997,7 @@ static bool scenarioRefusedFiles() {
     if (!chooseSlot(SLOT_PERSO) || !stamp(7, 7) || !saveTo("after-refused.ktv", false))
         return false;
     static unsigned char expected[WORLD_FILE_SIZE];
-    composeWorld(expected, 19, 19, FIRST_NAME);
+    composeWorld(expected, 19, 19, FIRST_WORLD_NAME);
     expected[3] = 0x5A;
     memcpy(expected + 12 + 10, "TAIL", 4);
     putInt32(expected, cellOffset(3, 19), 4);
@@ -1007,29 +1010,166 @@ static bool scenarioRefusedFiles() {
 
 // ---- A save that cannot be made
 
-static bool scenarioFailedSave() {
-    // The editor writes beside the target first; a folder standing where
-    // that file would go makes the write fail after the dialog has agreed.
-    static unsigned char old[WORLD_FILE_SIZE];
-    composeWorld(old, 4, 4, "Ancien monde");
-    putInt32(old, cellOffset(2, 2), 2);
-    char folder[MAX_PATH];
-    workPath(folder, "kept.ktv~");
-    if (!writeWorkFile("kept.ktv", old, WORLD_FILE_SIZE) ||
-        (!CreateDirectoryA(folder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS))
-        return failed("cannot make the folder %s", folder);
-    if (!startEditor() || !createWorld() || !chooseSlot(SLOT_PERSO) || !stamp(9, 9))
-        return false;
-    if (!saveTo("kept.ktv", true) || !expectError(E007) || !expectSaved("kept.ktv", old))
-        return false;
-    if (!(GetFileAttributesA(folder) & FILE_ATTRIBUTE_DIRECTORY))
-        return failed("%s is no longer a folder", folder);
-    // The world is still open and saves elsewhere.
+// The world the failed saves below must keep, byte for byte.
+static unsigned char keptWorld[WORLD_FILE_SIZE];
+
+static bool startWithCharacterAt99() {
+    return startEditor() && createWorld() && chooseSlot(SLOT_PERSO) && stamp(9, 9);
+}
+
+// After a failed save the world is still open and saves elsewhere.
+static bool expectStillSaving() {
     static unsigned char expected[WORLD_FILE_SIZE];
-    composeWorld(expected, 19, 19, FIRST_NAME);
+    composeWorld(expected, 19, 19, FIRST_WORLD_NAME);
     putInt32(expected, cellOffset(9, 9), 2);
-    if (!saveTo("fresh.ktv", false) || !expectSaved("fresh.ktv", expected))
+    return saveTo("fresh.ktv", false) && expectSaved("fresh.ktv", expected) && quitByCommand();
+}
+
+// Nothing but `expected` (names separated by '|') in the folder.
+static bool expectOnlyFiles(const char* folder, const char* expected) {
+    char pattern[MAX_PATH];
+    snprintf(pattern, sizeof pattern, "%s\\*", folder);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return failed("cannot list %s", folder);
+    bool good = true;
+    do {
+        char wanted[MAX_PATH + 2];
+        snprintf(wanted, sizeof wanted, "|%s|", found.cFileName);
+        char all[1024];
+        snprintf(all, sizeof all, "|%s|.|..|", expected);
+        if (!strstr(all, wanted))
+            good = failed("%s was left in %s", found.cFileName, folder);
+    } while (good && FindNextFileA(search, &found));
+    FindClose(search);
+    return good;
+}
+
+static bool scenarioReadOnlyTarget() {
+    composeWorld(keptWorld, 4, 4, "Ancien monde");
+    putInt32(keptWorld, cellOffset(2, 2), 2);
+    char path[MAX_PATH];
+    workPath(path, "locked.ktv");
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    if (!writeWorkFile("locked.ktv", keptWorld, WORLD_FILE_SIZE) ||
+        !SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY))
+        return failed("cannot make %s read-only", path);
+    if (!startWithCharacterAt99() || !saveTo("locked.ktv", true) || !expectError(E007) ||
+        !expectSaved("locked.ktv", keptWorld))
         return false;
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    return expectStillSaving();
+}
+
+// scripts' e2e stage mounts a 64 KiB RAM disk here when it may, and says so
+// with the marker file; the scenario fills it and saves onto it.
+static const char RAM_DISK[] = "full";
+static const char RAM_DISK_MARKER[] = "full\\ram-disk";
+
+static bool ramDiskMounted() {
+    char marker[MAX_PATH];
+    workPath(marker, RAM_DISK_MARKER);
+    return GetFileAttributesA(marker) != INVALID_FILE_ATTRIBUTES;
+}
+
+static bool fillDisk(const char* path) {
+    HANDLE filler = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (filler == INVALID_HANDLE_VALUE)
+        return failed("cannot make %s", path);
+    static char block[4096];
+    DWORD written = 0;
+    for (DWORD size = sizeof block; size > 0; size /= 2)
+        while (WriteFile(filler, block, size, &written, NULL) && written == size) {
+        }
+    CloseHandle(filler);
+    return true;
+}
+
+static bool scenarioFullDisk() {
+    char folder[MAX_PATH], filler[MAX_PATH];
+    workPath(folder, RAM_DISK);
+    workPath(filler, "full\\filler");
+    composeWorld(keptWorld, 4, 4, "Ancien monde");
+    putInt32(keptWorld, cellOffset(2, 2), 2);
+    if (!writeWorkFile("full\\kept.ktv", keptWorld, WORLD_FILE_SIZE) || !fillDisk(filler))
+        return false;
+    if (!startWithCharacterAt99() || !saveTo("full\\kept.ktv", true) || !expectError(E007) ||
+        !expectSaved("full\\kept.ktv", keptWorld) || !expectOnlyFiles(folder, "kept.ktv|filler|ram-disk"))
+        return false;
+    DeleteFileA(filler);
+    return expectStillSaving();
+}
+
+// However much is typed into a file dialog's name field, the editor stays,
+// and either does its work with the name the field kept or says why not.
+static bool typeLongName(const char* title, wchar_t letter, char* kept, size_t size) {
+    static wchar_t typed[301];
+    for (int i = 0; i < 300; ++i)
+        typed[i] = letter;
+    typed[300] = 0;
+    if (!typeIntoFileDialog(title, typed, kept, size))
+        return false;
+    if (strlen(kept) >= 300)
+        return failed("the name field of \"%s\" took all %d characters", title, int(strlen(kept)));
+    return true;
+}
+
+static bool editorAlive() {
+    return editorRunning() || failed("the editor ended");
+}
+
+// What came of a confirmed dialog: its own complaint (then it is cancelled),
+// one of the editor's messages, or neither once it has gone.
+static bool outcomeOfTypedName(const char* title, ExpectedError told, bool* toldSomething) {
+    *toldSomething = false;
+    DWORD start = now();
+    while (now() - start < 5000) {
+        if (!editorRunning())
+            return failed("the editor ended after %s", title);
+        char complaint[1024];
+        if (takeDialogComplaint(title, complaint, sizeof complaint)) {
+            *toldSomething = true;
+            return cancelFileDialog(title);
+        }
+        if (findEditorWindow("#32770", EXPECTED_CAPTION, NULL)) {
+            *toldSomething = true;
+            return expectError(told);
+        }
+        Sleep(50);
+    }
+    return expectNoFileDialog(title, 100);
+}
+
+static bool scenarioLongTypedNames() {
+    if (!startWithCharacterAt99())
+        return false;
+    char kept[1024];
+    bool told = false;
+    postCommand(ID_WORLD_SAVE);
+    if (!typeLongName(SAVE_TITLE, L'n', kept, sizeof kept) || !outcomeOfTypedName(SAVE_TITLE, E007, &told) ||
+        !editorAlive())
+        return false;
+    if (!told) {
+        static unsigned char expected[WORLD_FILE_SIZE];
+        composeWorld(expected, 19, 19, FIRST_WORLD_NAME);
+        putInt32(expected, cellOffset(9, 9), 2);
+        char name[1100];
+        snprintf(name, sizeof name, "%s.ktv", kept);
+        if (!expectSaved(name, expected))
+            return failedAt("the save with the kept name of %d characters", int(strlen(kept)));
+        char path[MAX_PATH + 8];
+        workPath(path, name);
+        DeleteFileA(path);
+    }
+    postCommand(ID_WORLD_CLOSE);
+    postCommand(ID_WORLD_OPEN);
+    if (!typeLongName(OPEN_TITLE, L'o', kept, sizeof kept) || !outcomeOfTypedName(OPEN_TITLE, E006, &told) ||
+        !editorAlive())
+        return false;
+    if (!told)
+        return failed("opening the absent %d-character name \"%s...\" said nothing", int(strlen(kept)),
+                      "ooo");
     return quitByCommand();
 }
 
@@ -1039,10 +1179,15 @@ struct Scenario {
     const char* name;
     bool (*play)();
     const BoundsFile* file;
+    // A scenario that needs what this machine may not give says so, and is
+    // then neither passed nor failed.
+    bool (*runsHere)() = NULL;
+    const char* whyNot = NULL;
 };
 
 static const Scenario scenarios[] = {
     {"start-up: window, controls, lists, menu, board", scenarioStartUp, NULL},
+    {"labels whole in their boxes", scenarioLabelsWhole, NULL},
     {"no world open: presses, button, grey entries, about, help", scenarioNoWorldOpen, NULL},
     {"palette bands", scenarioPaletteBands, NULL},
     {"board bands", scenarioBoardBands, NULL},
@@ -1054,7 +1199,10 @@ static const Scenario scenarios[] = {
     {"open bound 1", scenarioBoundsFile, &boundsFiles[2]},
     {"open bound -5", scenarioBoundsFile, &boundsFiles[3]},
     {"refused files change nothing", scenarioRefusedFiles, NULL},
-    {"a failed save keeps the old file", scenarioFailedSave, NULL},
+    {"a read-only world is kept and the save told", scenarioReadOnlyTarget, NULL},
+    {"a full disk keeps the old world and the save told", scenarioFullDisk, NULL, ramDiskMounted,
+     "no RAM disk: the stage mounts one only when run as root"},
+    {"300 characters typed into each file dialog", scenarioLongTypedNames, NULL},
 };
 
 // The screen at a failure, kept beside the files for whoever looks into it.
@@ -1108,6 +1256,10 @@ int main(int argc, char** argv) {
         ++number;
         if (filter && !strstr(scenario.name, filter))
             continue;
+        if (scenario.runsHere && !scenario.runsHere()) {
+            printf("SKIP %s: not run here, %s\n", scenario.name, scenario.whyNot);
+            continue;
+        }
         failureReason[0] = '\0';
         boundsFileToPlay = scenario.file;
         DWORD start = now();

@@ -39,7 +39,7 @@ TEST_F(Commands, CreateOpensAnEmpty19By19WorldInOrder) {
     EXPECT_EQ(EV_LIST, recording.events[7].kind);
     EXPECT_EQ(8 + 361, recording.eventCount);
     EXPECT_EQ(PaletteImage::SELECSOL, recording.palette);
-    EXPECT_EQ(firstWorldName(), recording.nameText);
+    EXPECT_EQ(std::string(FIRST_WORLD_NAME), recording.nameText);
     EXPECT_EQ(16, recording.listSelection[WIDTH_LIST]);
     EXPECT_EQ(16, recording.listSelection[HEIGHT_LIST]);
     for (int row = 0; row < 20; ++row)
@@ -74,7 +74,7 @@ TEST_F(Commands, CreateAfterCloseStartsAfresh) {
     EXPECT_EQ(0, editorState.selectedSlot);
     EXPECT_EQ(19, editorState.lastColumn);
     EXPECT_EQ(16, recording.listSelection[HEIGHT_LIST]);
-    EXPECT_EQ(firstWorldName(), recording.nameText);
+    EXPECT_EQ(std::string(FIRST_WORLD_NAME), recording.nameText);
     EXPECT_EQ(PaletteImage::SELECSOL, recording.palette);
 }
 
@@ -128,9 +128,7 @@ TEST_F(Commands, ShrinkingErasesTheCharacterSoSavingIsRefused) {
     Snapshot before = snapshot();
     runCommand(ID_WORLD_SAVE);
     EXPECT_EQ(0, countEvents(EV_DIALOG));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur005(), message(0));
-    EXPECT_EQ(ICON_INFORMATION, recording.messageFlags[0]);
+    EXPECT_TRUE(toldOnly(E005));
     EXPECT_EQ("", differences(before, snapshot()));
 }
 
@@ -153,9 +151,7 @@ TEST_F(Commands, ApplyWithNoWorldOpenIsRefused) {
     Snapshot before = snapshot();
     runCommand(ID_MATRIX_APPLY);
     EXPECT_EQ("", differences(before, snapshot()));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur001(), message(0));
-    EXPECT_EQ(ICON_INFORMATION, recording.messageFlags[0]);
+    EXPECT_TRUE(toldOnly(E001));
     EXPECT_EQ(1, recording.eventCount);
 }
 
@@ -179,10 +175,10 @@ TEST_F(Commands, AboutAndHelpShowTheirBoxInEitherState) {
         runCommand(ID_APP_HELP);
         EXPECT_EQ("", differences(before, snapshot()));
         ASSERT_EQ(2, recording.messageCount);
-        EXPECT_EQ(0, message(0).find("Programm"));
-        EXPECT_EQ(ICON_INFORMATION, recording.messageFlags[0]);
-        EXPECT_EQ(0, message(1).find("*****"));
-        EXPECT_EQ(ICON_QUESTION, recording.messageFlags[1]);
+        EXPECT_EQ(textOf(aboutLines), message(0));
+        EXPECT_EQ(ABOUT_ICON, recording.messageFlags[0]);
+        EXPECT_EQ(textOf(helpLines), message(1));
+        EXPECT_EQ(HELP_ICON, recording.messageFlags[1]);
     }
 }
 
@@ -200,7 +196,7 @@ TEST_F(Commands, ACommandRunWhileAMessageIsShownMeetsAConsistentState) {
     // Message boxes have no owner, so the user can still reach the menu.
     recording.whileNextMessageShown = [] { runCommand(ID_WORLD_CREATE); };
     runCommand(ID_MATRIX_APPLY);
-    EXPECT_EQ(erreur001(), message(0));
+    EXPECT_TRUE(told(0, E001));
     EXPECT_EQ(1, editorState.worldOpen);
     EXPECT_EQ(19, editorState.lastColumn);
     EXPECT_EQ(TileImage::SOL, recording.cells[18][18]);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 
@@ -27,11 +29,11 @@ struct OpenSave : ::testing::Test {
         cellAt(4, 2) = PERSO;
     }
     void save(const std::string& to) {
-        scriptDialog(strdup(to.c_str()));
+        scriptDialog(to);
         runCommand(ID_WORLD_SAVE);
     }
     void open(const std::string& from) {
-        scriptDialog(strdup(from.c_str()));
+        scriptDialog(from);
         runCommand(ID_WORLD_OPEN);
     }
 };
@@ -47,12 +49,12 @@ TEST_F(OpenSave, SavedFileIsTheRecordByteForByte) {
     EXPECT_EQ(0, file[3]);  // reserved: no file read in this run
     EXPECT_EQ(19, int32At(file, 4));
     EXPECT_EQ(19, int32At(file, 8));
-    EXPECT_EQ(firstWorldName(), std::string(reinterpret_cast<const char*>(&file[12])));
+    EXPECT_EQ(std::string(FIRST_WORLD_NAME), std::string(reinterpret_cast<const char*>(&file[12])));
     EXPECT_EQ(PERSO, cellOf(file, 4, 2));
     EXPECT_EQ(MUR, cellOf(file, 18, 18));
     EXPECT_EQ(0, memcmp(file.data(), &worldRecord, 1676));
     EXPECT_EQ(0, recording.messageCount);
-    EXPECT_FALSE(fileExists(path("a.ktv~")));
+    EXPECT_EQ(std::vector<std::string>{"a.ktv"}, filesIn(folder));  // no temporary file left
     EXPECT_EQ(1, editorState.worldOpen);  // the world stays open
 }
 
@@ -109,40 +111,87 @@ TEST_F(OpenSave, NameIsSavedAsAtMost61BytesKeepingTheTailBehindIt) {
     }
 }
 
-TEST_F(OpenSave, FailedSaveKeepsTheOldFileAndSaysSo) {
-    Bytes old = worldFileBytes(7, 7, "old");
-    writeFile(path("keep.ktv"), old);
-    createWorldWithCharacter();
-    recording.failReplace = true;
-    save(path("keep.ktv"));
+TEST_F(OpenSave, EveryFailureOfASaveKeepsTheOldFileAndSaysSo) {
+    struct { const char* what; FileFault fault; } cases[] = {
+        {"no new file", FAIL_CREATE},      {"a short write", FAIL_SHORT_WRITE},
+        {"a failed flush", FAIL_FLUSH},    {"a failed close", FAIL_CLOSE},
+        {"a failed rename", FAIL_REPLACE},
+    };
+    for (auto c : cases) {
+        startProgram();
+        Bytes old = worldFileBytes(7, 7, "old");
+        writeFile(path("keep.ktv"), old);
+        createWorldWithCharacter();
+        recording.fileFault = c.fault;
+        save(path("keep.ktv"));
 
-    EXPECT_EQ(old, readFile(path("keep.ktv")));
-    EXPECT_FALSE(fileExists(path("keep.ktv~")));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur007(), message(0));
-    EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
-    EXPECT_EQ(1, editorState.worldOpen);
+        EXPECT_EQ(old, readFile(path("keep.ktv"))) << c.what;
+        EXPECT_EQ(std::vector<std::string>{"keep.ktv"}, filesIn(folder)) << c.what;
+        EXPECT_TRUE(toldOnly(E007)) << c.what;
+        EXPECT_EQ(1, editorState.worldOpen);
+    }
 }
 
-TEST_F(OpenSave, ASaveNeverWritesOverAFileNamedLikeItsTemporaryFile) {
+TEST_F(OpenSave, ASaveNeverOpensOrRemovesWhatTheUserKeepsUnderItsTemporaryNames) {
     Bytes mine = {'m', 'i', 'n', 'e'};
-    writeFile(path("a.ktv~"), mine);
-    writeFile(path("a.ktv~1"), mine);
+    writeFile(path("~1"), mine);
+    writeFile(path("~3"), mine);
+    chmod(path("~3").c_str(), 0200);  // not even readable
+    ASSERT_EQ(0, mkdir(path("~2").c_str(), 0700));
     createWorldWithCharacter();
     save(path("a.ktv"));
     EXPECT_EQ(0, recording.messageCount);
     EXPECT_EQ(1676u, readFile(path("a.ktv")).size());
-    EXPECT_EQ(mine, readFile(path("a.ktv~")));
-    EXPECT_EQ(mine, readFile(path("a.ktv~1")));
-    EXPECT_FALSE(fileExists(path("a.ktv~2")));
+    EXPECT_EQ(mine, readFile(path("~1")));
+    chmod(path("~3").c_str(), 0600);
+    EXPECT_EQ(mine, readFile(path("~3")));
+    EXPECT_EQ((std::vector<std::string>{"a.ktv", "~1", "~2", "~3"}), filesIn(folder));
+}
+
+TEST_F(OpenSave, ATargetOf259CharactersIsSavedWithItsTemporaryFileWithinThePathLimit) {
+    std::string target = folder + "/";
+    target += std::string(259 - target.size() - 4, 'w') + ".ktv";
+    ASSERT_EQ(259u, target.size());
+    createWorldWithCharacter();
+    save(target);
+    EXPECT_EQ(0, recording.messageCount);
+    EXPECT_EQ(1676u, readFile(target).size());
+    EXPECT_EQ(1u, filesIn(folder).size());
+}
+
+TEST_F(OpenSave, AReadOnlyWorldIsNotReplaced) {
+    Bytes old = worldFileBytes(7, 7, "old");
+    writeFile(path("locked.ktv"), old);
+    chmod(path("locked.ktv").c_str(), 0444);
+    createWorldWithCharacter();
+    save(path("locked.ktv"));
+    EXPECT_EQ(old, readFile(path("locked.ktv")));
+    EXPECT_EQ(std::vector<std::string>{"locked.ktv"}, filesIn(folder));
+    EXPECT_TRUE(toldOnly(E007));
+}
+
+TEST_F(OpenSave, AFileDialogThatFailsIsToldAndChangesNothing) {
+    createWorldWithCharacter();
+    recording.dialogFails = true;
+    Snapshot before = snapshot();
+    runCommand(ID_WORLD_SAVE);
+    EXPECT_EQ("", differences(before, snapshot()));
+    EXPECT_TRUE(toldOnly(E007));
+
+    runCommand(ID_WORLD_CLOSE);
+    before = snapshot();
+    runCommand(ID_WORLD_OPEN);
+    EXPECT_EQ("", differences(before, snapshot()));
+    EXPECT_EQ(2, recording.messageCount);
+    EXPECT_TRUE(told(1, E006));
+    EXPECT_TRUE(filesIn(folder).empty());
 }
 
 TEST_F(OpenSave, SaveIntoAFolderThatWentAwayFailsAloud) {
     createWorldWithCharacter();
     save(folder + "/gone/world.ktv");
     EXPECT_FALSE(fileExists(folder + "/gone"));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur007(), message(0));
+    EXPECT_TRUE(toldOnly(E007));
 }
 
 TEST_F(OpenSave, AcceptedOpenSwitchesIntoTheWorldOpenStateInOrder) {
@@ -200,9 +249,15 @@ TEST_F(OpenSave, RefusedFilesChangeNothingAtAllAndSayWhy) {
     shortFile.resize(100);
     Bytes oneShort = worldFileBytes(5, 5, "x");
     oneShort.resize(1675);
-    struct { const char* what; Bytes bytes; } cases[] = {
-        {"wrong first letter", wrongFirst}, {"wrong last letter", wrongLast},
-        {"100 bytes", shortFile}, {"1675 bytes", oneShort}, {"empty", Bytes()},
+    enum Kind { FILE_OF_BYTES, NO_FILE, FOLDER };
+    struct { const char* what; Kind kind; Bytes bytes; ExpectedError error; } cases[] = {
+        {"wrong first letter", FILE_OF_BYTES, wrongFirst, E003},
+        {"wrong last letter",  FILE_OF_BYTES, wrongLast,  E003},
+        {"100 bytes",          FILE_OF_BYTES, shortFile,  E003},
+        {"1675 bytes",         FILE_OF_BYTES, oneShort,   E003},
+        {"empty",              FILE_OF_BYTES, Bytes(),    E003},
+        {"no such file",       NO_FILE,       Bytes(),    E006},
+        {"a folder",           FOLDER,        Bytes(),    E006},
     };
     for (auto& c : cases) {
         startProgram();
@@ -212,24 +267,17 @@ TEST_F(OpenSave, RefusedFilesChangeNothingAtAllAndSayWhy) {
         save(path("saved.ktv"));
         runCommand(ID_WORLD_CLOSE);
         recording.messageCount = 0;
-        writeFile(path("bad.ktv"), c.bytes);
+        std::string refused = path(c.what);
+        if (c.kind == FILE_OF_BYTES)
+            writeFile(refused, c.bytes);
+        if (c.kind == FOLDER) {
+            ASSERT_EQ(0, mkdir(refused.c_str(), 0700));
+        }
         Snapshot before = snapshot();
-        open(path("bad.ktv"));
+        open(refused);
         EXPECT_EQ("", differences(before, snapshot())) << c.what;
-        ASSERT_EQ(1, recording.messageCount) << c.what;
-        EXPECT_EQ(erreur003(), message(0)) << c.what;
-        EXPECT_EQ(69u, message(0).size());
-        EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
+        EXPECT_TRUE(toldOnly(c.error)) << c.what;
     }
-}
-
-TEST_F(OpenSave, AFileThatCannotBeOpenedChangesNothingAndSaysSo) {
-    Snapshot before = snapshot();
-    open(path("does-not-exist.ktv"));
-    EXPECT_EQ("", differences(before, snapshot()));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur006(), message(0));
-    EXPECT_EQ(ICON_WARNING, recording.messageFlags[0]);
 }
 
 TEST_F(OpenSave, ALongerFileCountsItsFirst1676Bytes) {
@@ -247,7 +295,7 @@ TEST_F(OpenSave, ARefusedFileLeavesNoBytesForTheNextWorld) {
     Bytes bad(1676, 0x33);  // no magic, and every other byte set
     writeFile(path("bad.ktv"), bad);
     open(path("bad.ktv"));
-    ASSERT_EQ(erreur003(), lastMessage());
+    ASSERT_TRUE(toldOnly(E003));
     createWorldWithCharacter();
     save(path("new.ktv"));
     Bytes file = readFile(path("new.ktv"));

@@ -95,9 +95,7 @@ TEST_F(Pointer, WithNoWorldOpenThePaletteSaysSoAndTheBoardIsDeaf) {
     pointerDown(80, 300);
     pointerDown(500, 300);
     EXPECT_EQ("", differences(before, snapshot()));
-    ASSERT_EQ(1, recording.messageCount);
-    EXPECT_EQ(erreur001(), message(0));
-    EXPECT_EQ(ICON_INFORMATION, recording.messageFlags[0]);
+    EXPECT_TRUE(toldOnly(E001));
 }
 
 TEST_F(Pointer, ACellOutsideTheMatrixIsRefusedBeforeTheCharacterRule) {
@@ -110,9 +108,7 @@ TEST_F(Pointer, ACellOutsideTheMatrixIsRefusedBeforeTheCharacterRule) {
         Snapshot before = snapshot();
         pointerDown(300, 100);  // column 4, row 2: RIEN
         EXPECT_EQ("", differences(before, snapshot())) << slot;
-        ASSERT_EQ(1, recording.messageCount);
-        EXPECT_EQ(erreur002(), message(0)) << slot;
-        EXPECT_EQ(ICON_INFORMATION, recording.messageFlags[0]);
+        EXPECT_TRUE(toldOnly(E002)) << slot;
     }
 }
 
@@ -126,16 +122,15 @@ TEST_F(Pointer, OneCharacterAtMostWhereverItStands) {
         placePiece(3, 3);  // on the character itself too
         placePiece(8, 8);
         EXPECT_EQ("", differences(before, snapshot()));
-        ASSERT_EQ(2, recording.messageCount);
-        EXPECT_EQ(erreur004(), message(0));
-        EXPECT_EQ(erreur004(), message(1));
-        EXPECT_EQ(ICON_INFORMATION, recording.messageFlags[1]);
+        EXPECT_EQ(2, recording.messageCount);
+        EXPECT_TRUE(told(0, E004));
+        EXPECT_TRUE(told(1, E004));
 
         // Choosing PERSO falls back to SOL once the message is closed.
         editorState.selectedSlot = 2;
         recording.palette = PaletteImage::SELECCAISSE;
         pointerDown(80, 400);
-        EXPECT_EQ(erreur004(), lastMessage());
+        EXPECT_TRUE(told(2, E004));
         EXPECT_EQ(0, editorState.selectedSlot);
         EXPECT_EQ(PaletteImage::SELECSOL, recording.palette);
     }
@@ -168,9 +163,9 @@ TEST_F(Pointer, ABoardPressWhileTheCharacterRefusalIsShownMeetsTheRuleToo) {
         pointerDown(300, 100);
     };
     pointerDown(80, 400);
-    ASSERT_EQ(2, recording.messageCount);
-    EXPECT_EQ(erreur004(), message(0));
-    EXPECT_EQ(erreur004(), message(1));
+    EXPECT_EQ(2, recording.messageCount);
+    EXPECT_TRUE(told(0, E004));
+    EXPECT_TRUE(told(1, E004));
     EXPECT_EQ(SOL, cellAt(4, 2));
     EXPECT_EQ(0, editorState.selectedSlot);
     EXPECT_EQ(PaletteImage::SELECSOL, recording.palette);

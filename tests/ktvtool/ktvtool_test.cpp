@@ -83,7 +83,7 @@ TEST_F(Ktvtool, AWorldSavedByTheEditorComesBackThroughTextUnchanged) {
     cellAt(5, 3) = POINT;
     cellAt(4, 4) = CAIPOINT;
     strcpy(recording.nameText, "Caf\xE9 cr\xE8me");
-    scriptDialog(strdup(path("editor.ktv").c_str()));
+    scriptDialog(path("editor.ktv"));
     runCommand(ID_WORLD_SAVE);
     ASSERT_EQ(0, recording.messageCount);
 
@@ -138,19 +138,22 @@ TEST_F(Ktvtool, ImportReadsTheCommonDialectsOfTheFormat) {
 }
 
 TEST_F(Ktvtool, ImportRefusesWhatAWorldCannotHoldAndWritesNothing) {
-    std::string wide(20, '#'), tall;
-    for (int i = 0; i < 20; ++i)
-        tall += "#\n";
+    std::string wide = "#@" + std::string(18, '#'), tall = "#@#\n";
+    for (int i = 0; i < 19; ++i)
+        tall += "###\n";
     struct { std::string text, extra, message; } cases[] = {
-        {"####\n#@+#\n####\n", "", "line 2, column 3: '+' is the character on a target"},
-        {wide + "\n", "", "line 1: 20 columns, more than 19"},
-        {tall, "", "line 20: more than 19 rows"},
-        {"####\n#@x#\n", "", "line 2, column 3: unknown character 'x'"},
+        {wide + "\n", "", "20 x 1 cells, larger than the 19 x 19 board"},
+        {tall, "", "3 x 20 cells, larger than the 19 x 19 board"},
+        {"####\n#@\t#\n", "", "line 2, column 3: a tab"},
+        {"####\n#@3\n", "", "line 2, column 3: a count with nothing after it to repeat"},
         {"; nothing here\n", "", "no board in the text"},
-        {"###\n#@#\n\n###\n", "", "line 4: a second board"},
-        {"hello\n###\n", "", "line 1, column 1: 'h' starts neither a board row nor a comment"},
-        {"###\n", "--name '" + std::string(62, 'a') + "'", "62 bytes in Windows-1252; a world name holds at most 61"},
-        {"###\n", "--name 'chat \xE2\x98\x83'", "cannot write, at byte 6"},
+        {"####\n#$.#\n####\n", "", "0 characters; a world holds exactly one"},
+        {"#####\n#@.@#\n#####\n", "", "2 characters; a world holds exactly one"},
+        {"###\n#+#\n###\n", "", "can walk to no floor to stand on instead"},
+        {"###\n#@#\n\n###\n#@#\n", "", "the text holds 2 levels: pick one with --level N (1 to 2)"},
+        {"###\n#@#\n", "--level 3", "no level 3: the text holds 1 level"},
+        {"###\n#@#\n", "--name '" + std::string(62, 'a') + "'", "62 bytes in Windows-1252; a world name holds at most 61"},
+        {"###\n#@#\n", "--name 'chat \xE2\x98\x83'", "cannot write, at byte 6"},
     };
     for (auto& c : cases) {
         writeText("bad.txt", c.text);
@@ -189,7 +192,7 @@ TEST_F(Ktvtool, CheckReportsEveryProblemOnItsOwnLine) {
         {"no piece", with([](Bytes& f) { putCell(f, 5, 2, -3); }), "cell (5, 2) holds -3, which is no piece"},
         {"row 19", with([](Bytes& f) { putCell(f, 4, 19, CAISSE); }), "cell (4, 19) in row or column 19"},
         {"unreachable", with([](Bytes& f) { putCell(f, 3, 1, MUR); putCell(f, 3, 2, MUR); }),
-         "the character cannot reach the box at (4, 1)"},
+         "the character can never reach the box at (4, 1), whatever it pushes"},
         {"dead box", with([](Bytes& f) { putCell(f, 4, 1, SOL); putCell(f, 5, 1, CAISSE); }),
          "the box at (5, 1) stands off a target in a corner of two walls"},
     };
@@ -251,6 +254,11 @@ TEST_F(Ktvtool, NeverWritesOverItsInput) {
     ToolRun render = ktvtool("render " + path("w.ktv") + " -o " + path("w.ktv"));
     EXPECT_EQ(1, render.status);
     EXPECT_NE(std::string::npos, render.err.find("is the input"));
+    for (const char* command : {"export", "info", "check"}) {
+        ToolRun text = ktvtool(std::string(command) + " " + path("w.ktv") + " -o " + path("w.ktv"));
+        EXPECT_EQ(1, text.status) << command;
+        EXPECT_NE(std::string::npos, text.err.find("is an input")) << command;
+    }
     writeText("level.txt", "###\n#@#\n###\n");
     ToolRun import = ktvtool("import " + path("level.txt") + " -o " + path("level.txt"));
     EXPECT_EQ(1, import.status);
@@ -275,8 +283,197 @@ TEST_F(Ktvtool, HelpAndUsageErrors) {
     EXPECT_EQ(2, ktvtool("frobnicate").status);
     EXPECT_EQ(2, ktvtool("render x.ktv").status);
     EXPECT_EQ(2, ktvtool("render x.ktv -o y.png --scale 0").status);
+    EXPECT_EQ(2, ktvtool("render x.ktv -o y.png --scale 17").status);
+    EXPECT_EQ(2, ktvtool("import x.txt --all --level 2 -o d").status);
     EXPECT_EQ(2, ktvtool("import x.txt -o").status);
     ToolRun missing = ktvtool("export " + path("missing.ktv"));
     EXPECT_EQ(1, missing.status);
     EXPECT_NE(std::string::npos, missing.err.find("cannot be opened"));
+}
+
+static std::string fixture(const char* name) {
+    return std::string(FIXTURES) + "/" + name;
+}
+
+static std::string nameOf(const Bytes& file) {
+    return file.size() > 12 ? std::string(reinterpret_cast<const char*>(&file[12])) : "";
+}
+
+TEST_F(Ktvtool, CheckRaisesNoFalseAlarmAndFindsWhatCanNeverBeSolved) {
+    struct { const char* what; std::string level, problem; } cases[] = {
+        {"a box reached only after pushing another",
+         "#######\n"
+         "#@$ . #\n"
+         "##  ###\n"
+         " #$##\n"
+         " #. #\n"
+         " ####\n",
+         ""},
+        {"the character starting on a target", "#####\n#+$.#\n# $ #\n#####\n", ""},
+        {"a walled-in box", "#######\n#@$. ##\n#.  #$#\n#######\n", "can never reach the box at (5, 2), whatever it pushes"},
+        {"a walled-in target", "#########\n#@$ .#.$#\n#########\n", "can never reach the target at (6, 1)"},
+        {"a box in a corner", "#####\n#@ $#\n#. ##\n#####\n", "the box at (3, 1) stands off a target in a corner"},
+        {"a box no side of which the character can push",
+         "#######\n"
+         "## ####\n"
+         "##$.@##\n"
+         "## ####\n"
+         "#######\n",
+         "the box at (2, 2) stands off a target and can never be pushed"},
+        {"two characters", "######\n#@$.@#\n######\n", "2 characters; a world holds one"},
+        {"boxes and targets", "######\n#@$$.#\n######\n", "2 boxes but 1 targets"},
+        {"larger than the board", "#@$." + std::string(17, ' ') + "#\n", "22 x 1 cells, larger than the 19 x 19 board"},
+        {"unreadable", "#####\n#@$.\t#\n#####\n", "line 9, column 5: a tab"},
+    };
+    for (auto& c : cases) {
+        writeText("pack.txt", "; header\n\n; 1\n#####\n#@$.#\n#####\n\n" + c.level);
+        ToolRun run = ktvtool("check " + path("pack.txt"));
+        if (c.problem.empty()) {
+            EXPECT_EQ(0, run.status) << c.what;
+            EXPECT_EQ("", run.out) << c.what;
+        } else {
+            EXPECT_EQ(1, run.status) << c.what;
+            EXPECT_EQ(0u, run.out.find(path("pack.txt") + ":2: ")) << c.what << "\n" << run.out;
+            EXPECT_NE(std::string::npos, run.out.find(c.problem)) << c.what << "\n" << run.out;
+        }
+    }
+    // The first classic level, which the walk through boxes alone judged
+    // out of reach, and the worlds made of it.
+    EXPECT_EQ("", ktvtool("check " + fixture("xsokoban_1.txt")).out);
+    ASSERT_EQ(0, ktvtool("import " + fixture("xsokoban_1.txt") + " -o " + path("x.ktv")).status);
+    ToolRun world = ktvtool("check " + path("x.ktv"));
+    EXPECT_EQ(0, world.status) << world.out;
+}
+
+TEST_F(Ktvtool, ImportTakesOneLevelOfACollectionByNumberOrTitle) {
+    ToolRun byNumber = ktvtool("import " + fixture("names_before.txt") + " --level 2 -o " + path("two.ktv"));
+    ASSERT_EQ(0, byNumber.status) << byNumber.err;
+    Bytes two = readFile(path("two.ktv"));
+    EXPECT_EQ("2 On target", nameOf(two));
+    // "# $+.#": the target stays, the character starts on the floor nearest
+    // to it that it walks to, and standard error says so.
+    EXPECT_EQ(POINT, cellOf(two, 3, 2));
+    EXPECT_EQ(PERSO, cellOf(two, 4, 1));
+    EXPECT_NE(std::string::npos, byNumber.err.find("names_before.txt:2: warning: the character stands on a target at (3, 2)"))
+        << byNumber.err;
+
+    ToolRun byTitle = ktvtool("import " + fixture("sok_after.txt") + " --level Second -o " + path("second.ktv"));
+    ASSERT_EQ(0, byTitle.status) << byTitle.err;
+    EXPECT_EQ("Second", nameOf(readFile(path("second.ktv"))));
+    EXPECT_EQ(6, int32At(readFile(path("second.ktv")), 4));
+
+    ToolRun latin = ktvtool("import " + fixture("compact.txt") + " --level 3 -o " + path("latin.ktv"));
+    ASSERT_EQ(0, latin.status) << latin.err;
+    EXPECT_EQ("Caf\xE9 cr\xE8me", nameOf(readFile(path("latin.ktv"))));
+
+    ToolRun cut = ktvtool("import " + fixture("compact.txt") + " --level 4 -o " + path("long.ktv"));
+    ASSERT_EQ(0, cut.status) << cut.err;
+    EXPECT_EQ(std::string("A title far longer than the sixty-one bytes a world keeps in its name").substr(0, 61),
+              nameOf(readFile(path("long.ktv"))));
+    EXPECT_NE(std::string::npos, cut.err.find("compact.txt:4: warning: the name is 69 bytes in Windows-1252, cut to the 61"))
+        << cut.err;
+
+    ToolRun stdinRun = ktvtool("import - -o " + path("in.ktv") + " < " + fixture("xsokoban_1.txt"));
+    EXPECT_EQ(0, stdinRun.status) << stdinRun.err;
+    EXPECT_EQ(18, int32At(readFile(path("in.ktv")), 4));
+}
+
+TEST_F(Ktvtool, WholeCollectionsGoInAndComeBackByteForByte) {
+    writeText("pack.txt",
+              "; 1\n\n#####\n#@$.#\n#####\n\n"
+              "; too wide\n\n" + std::string(20, '#') + "\n#@$." + std::string(15, ' ') + "#\n" + std::string(20, '#') +
+                  "\n\n"
+              "; 3\n\n######\n#+$ #\n# $.#\n######\n\n"
+              "; 4\n\n#####\n#.@ #\n##$##\n #-#\n ###\n");
+    ToolRun all = ktvtool("import " + path("pack.txt") + " --all -o " + path("worlds"));
+    EXPECT_EQ(1, all.status);
+    EXPECT_NE(std::string::npos, all.err.find("pack.txt:2: not taken: 20 x 3 cells, larger than the 19 x 19 board"))
+        << all.err;
+    EXPECT_TRUE(fileExists(path("worlds/001.ktv")));
+    EXPECT_FALSE(fileExists(path("worlds/002.ktv")));
+    EXPECT_EQ("3", nameOf(readFile(path("worlds/003.ktv"))));
+
+    ToolRun exported = ktvtool("export " + path("worlds/001.ktv") + " " + path("worlds/003.ktv") + " " +
+                               path("worlds/004.ktv") + " -o " + path("back.txt"));
+    ASSERT_EQ(0, exported.status) << exported.err;
+    Bytes text = readFile(path("back.txt"));
+    EXPECT_EQ("Title: 1\n#####\n#@$.#\n#####\n\n"
+              "Title: 3\n######\n#.$ #\n#@$.#\n######\n\n"
+              "Title: 4\n#####\n#.@ #\n##$##\n # #\n ###\n",
+              std::string(text.begin(), text.end()));
+    ToolRun again = ktvtool("import " + path("back.txt") + " --all -o " + path("again"));
+    ASSERT_EQ(0, again.status) << again.err;
+    EXPECT_EQ(readFile(path("worlds/001.ktv")), readFile(path("again/001.ktv")));
+    EXPECT_EQ(readFile(path("worlds/003.ktv")), readFile(path("again/002.ktv")));
+    EXPECT_EQ(readFile(path("worlds/004.ktv")), readFile(path("again/003.ktv")));
+
+    // A world that cannot be exported keeps the whole collection from being
+    // written, so a pack never silently loses a level.
+    writeFile(path("short.ktv"), Bytes(100, 0));
+    ToolRun refused = ktvtool("export " + path("worlds/001.ktv") + " " + path("short.ktv") + " -o " + path("none.txt"));
+    EXPECT_EQ(1, refused.status);
+    EXPECT_FALSE(fileExists(path("none.txt")));
+}
+
+TEST_F(Ktvtool, NamesStayOneLineOfText) {
+    enum Step { IMPORT_NAME, IMPORT_TITLE, STORED };
+    struct { const char* what; Step step; std::string name, message; } cases[] = {
+        {"a line break", IMPORT_NAME, "x\n#####", "control character 0x0A at byte 2"},
+        {"an escape", IMPORT_NAME, "a\x1B[31mb", "control character 0x1B at byte 2"},
+        {"a delete", IMPORT_NAME, "a\x7F", "control character 0x7F at byte 2"},
+        {"an overlong line break", IMPORT_NAME, "x\xC0\x8A", "no valid UTF-8 at byte 2"},
+        {"an overlong zero", IMPORT_NAME, "x\xC0\x80y", "no valid UTF-8 at byte 2"},
+        {"a surrogate", IMPORT_NAME, "x\xED\xA0\x80", "no valid UTF-8 at byte 2"},
+        {"an escape in a title", IMPORT_TITLE, "a\x1B" "b", "control character 0x1B at byte 2"},
+        {"an escape in a stored name", STORED, "a\x1B[2Jb\x01", "a\\x1B[2Jb\\x01"},
+    };
+    for (auto& c : cases) {
+        if (c.step != STORED) {
+            writeText("level.txt", (c.step == IMPORT_TITLE ? "Title: " + c.name + "\n" : "") + "####\n#@$.#\n####\n");
+            // Every byte in octal, for the shell's printf to make.
+            std::string name;
+            for (unsigned char byte : c.step == IMPORT_NAME ? c.name : "") {
+                char escaped[8];
+                snprintf(escaped, sizeof escaped, "\\%03o", byte);
+                name += escaped;
+            }
+            if (c.step == IMPORT_NAME)
+                name = " --name \"$(printf '" + name + "')\"";
+            ToolRun run = ktvtool("import " + path("level.txt") + " -o " + path("w.ktv") + name);
+            EXPECT_EQ(1, run.status) << c.what;
+            EXPECT_NE(std::string::npos, run.err.find(c.message)) << c.what << "\n" << run.err;
+            EXPECT_FALSE(fileExists(path("w.ktv"))) << c.what;
+            continue;
+        }
+        writeFile(path("w.ktv"), soundWorld(c.name.c_str()));
+        ToolRun info = ktvtool("info " + path("w.ktv"));
+        EXPECT_NE(std::string::npos, info.out.find("name:   \"" + c.message + "\"")) << info.out;
+        ToolRun check = ktvtool("check " + path("w.ktv"));
+        EXPECT_EQ(1, check.status);
+        EXPECT_NE(std::string::npos, check.out.find(c.message)) << check.out;
+        EXPECT_EQ(std::string::npos, info.out.find('\x1B'));
+        EXPECT_EQ(std::string::npos, check.out.find('\x1B'));
+        ToolRun exported = ktvtool("export " + path("w.ktv"));
+        EXPECT_EQ(0, exported.status);
+        EXPECT_EQ(0u, exported.out.find("Title: a?[2Jb?\n#######\n")) << exported.out;
+        EXPECT_NE(std::string::npos, exported.err.find("control characters, written as '?'")) << exported.err;
+    }
+}
+
+TEST_F(Ktvtool, InfoNamesWhatIsNotAWorldAndFails) {
+    Bytes noise(1676);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t(i * 7 + 3);
+    struct { const char* what; Bytes file; const char* reason; } cases[] = {
+        {"empty", Bytes(), "is 0 bytes long, not 1676"},
+        {"noise", noise, "does not begin with the magic \"KTV\""},
+        {"long", [] { Bytes f = soundWorld(); f.push_back(0); return f; }(), "is 1677 bytes long, not 1676"},
+    };
+    for (auto& c : cases) {
+        writeFile(path("w.ktv"), c.file);
+        ToolRun run = ktvtool("info " + path("w.ktv"));
+        EXPECT_EQ(1, run.status) << c.what;
+        EXPECT_EQ("", run.out) << c.what;
+        EXPECT_NE(std::string::npos, run.err.find(c.reason)) << c.what << "\n" << run.err;
+    }
 }

@@ -19,17 +19,23 @@ fi
 # end without touching an editor that scripts/run has open.
 export WINEPREFIX="$PWD/build/wine-prefix-e2e"
 source scripts/lib/wine.sh
-trap stop_wine EXIT
+
+work=build/e2e-work
+umount "$work/full" 2>/dev/null
+rm -rf "$work"
+mkdir -p "$work/full"
+
+log=$(mktemp)
+trap 'rm -f "$log"; stop_wine; umount "$work/full" 2>/dev/null' EXIT
+
+# A full disk, for real: a RAM disk of 64 KiB that the driver fills before
+# it saves onto it. Mounting needs root; without it that scenario is skipped.
+if [[ $(id -u) -eq 0 ]] && mount -t tmpfs -o size=64k editcratovan-full "$work/full" 2>/dev/null; then
+    touch "$work/full/ram-disk"
+fi
 
 start_private_display || { echo "0 passed, 1 failed"; exit 1; }
 prepare_wine_prefix
-
-work=build/e2e-work
-rm -rf "$work"
-mkdir -p "$work"
-
-log=$(mktemp)
-trap 'rm -f "$log"; stop_wine' EXIT
 
 # Generous: a slow machine takes a few minutes; a hung editor must not hang
 # the whole test run.

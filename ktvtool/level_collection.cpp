@@ -1,0 +1,281 @@
+#include "level_collection.h"
+
+#include <cstring>
+
+#include "cp1252.h"
+
+namespace {
+
+struct Line {
+    int number;
+    std::string text;  // without its line break and trailing blanks
+};
+
+std::vector<Line> splitLines(const std::string& text) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start = 3;
+    int number = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        line.erase(line.find_last_not_of(" \t") + 1);
+        lines.push_back({++number, line});
+        start = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+// Made only of what a board row may hold, tabs included so that a row
+// indented with one is refused rather than mistaken for prose. A line of
+// digits alone is a level number, never a row.
+bool isBoardRow(const std::string& line) {
+    if (line.empty())
+        return false;
+    bool piece = false;
+    for (char c : line) {
+        if (!strchr("#@$*.+-_ |\t0123456789", c) || c == '\0')
+            return false;
+        piece |= strchr("#@$*.+-_", c) != nullptr;
+    }
+    return piece;
+}
+
+bool startsWithNoCase(const std::string& line, const char* word) {
+    size_t length = strlen(word);
+    if (line.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (tolower((unsigned char)line[i]) != tolower((unsigned char)word[i]))
+            return false;
+    return true;
+}
+
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string where(int line, size_t column) {
+    return "line " + std::to_string(line) + ", column " + std::to_string(column + 1);
+}
+
+// Appends the rows one line of text holds to level, or says why not.
+void expandLine(const Line& line, TextLevel* level) {
+    level->rows.emplace_back();
+    std::string* row = &level->rows.back();
+    long count = -1;
+    size_t countColumn = 0;
+    for (size_t i = 0; i < line.text.size() && level->problem.empty(); ++i) {
+        char c = line.text[i];
+        if (c >= '0' && c <= '9') {
+            if (count < 0)
+                countColumn = i;
+            count = (count < 0 ? 0 : count * 10) + (c - '0');
+            if (count > LARGEST_TEXT_BOARD)
+                level->problem = where(line.number, countColumn) + ": a count over " +
+                                 std::to_string(LARGEST_TEXT_BOARD);
+            continue;
+        }
+        if (c == '\t') {
+            level->problem = where(line.number, i) + ": a tab, whose width no reader agrees on";
+        } else if (c == '|') {
+            if (count >= 0)
+                level->problem = where(line.number, countColumn) + ": a count with nothing after it to repeat";
+            level->rows.emplace_back();
+            row = &level->rows.back();
+        } else {
+            row->append(count < 0 ? 1 : size_t(count), c == '-' || c == '_' ? ' ' : c);
+            count = -1;
+            if (row->size() > size_t(LARGEST_TEXT_BOARD))
+                level->problem = where(line.number, i) + ": a row over " + std::to_string(LARGEST_TEXT_BOARD) +
+                                 " cells";
+        }
+    }
+    if (count >= 0 && level->problem.empty())
+        level->problem = where(line.number, countColumn) + ": a count with nothing after it to repeat";
+}
+
+void endRows(TextLevel* level) {
+    for (std::string& row : level->rows)
+        row.erase(row.find_last_not_of(' ') + 1);
+}
+
+
+// The lines between two boards, or before the first or after the last,
+// with comment blocks already left out.
+struct Gap {
+    std::vector<Line> lines;
+};
+
+enum TitleKind { TITLE_LINE, SEMICOLON_LINE };
+
+bool isKind(const std::string& line, TitleKind kind) {
+    if (kind == TITLE_LINE)
+        return startsWithNoCase(line, "title:") && !trimmed(line.substr(6)).empty();
+    return line[0] == ';' && !trimmed(line.substr(1)).empty();
+}
+
+std::string titleOf(const std::string& line, TitleKind kind) {
+    return trimmed(line.substr(kind == TITLE_LINE ? 6 : 1));
+}
+
+// The index in gap of the kind's line that touches the board before the
+// gap (no blank line between them), or the one that touches the board
+// after it; -1 when there is none.
+int touchingAfterBoard(const Gap& gap, TitleKind kind) {
+    for (size_t i = 0; i < gap.lines.size() && !gap.lines[i].text.empty(); ++i)
+        if (isKind(gap.lines[i].text, kind))
+            return int(i);
+    return -1;
+}
+
+int touchingBeforeBoard(const Gap& gap, TitleKind kind) {
+    for (size_t i = gap.lines.size(); i-- > 0 && !gap.lines[i].text.empty();)
+        if (isKind(gap.lines[i].text, kind))
+            return int(i);
+    return -1;
+}
+
+// The kind's line of gap nearest the board on the given side that no
+// other level took; -1 when there is none.
+int nearestFree(const Gap& gap, TitleKind kind, bool boardBefore, const std::vector<bool>& taken) {
+    int found = -1;
+    for (size_t i = 0; i < gap.lines.size(); ++i)
+        if (!taken[i] && !gap.lines[i].text.empty() && isKind(gap.lines[i].text, kind)) {
+            found = int(i);
+            if (boardBefore)
+                break;
+        }
+    return found;
+}
+
+// Gives each level still without a title one of the kind: the line that
+// touches its board when only one side has one, else the nearest line on
+// the side where the collection puts them, found by counting which side
+// has more. A tie keeps the usual place of the kind: "Title:" after its
+// board, ';' before.
+void assignTitles(const std::vector<Gap>& gaps, TitleKind kind, std::vector<TextLevel>* levels) {
+    std::vector<std::vector<bool>> taken;
+    for (const Gap& gap : gaps)
+        taken.emplace_back(gap.lines.size(), false);
+    auto take = [&](size_t level, size_t gap, int line) {
+        (*levels)[level].title = utf8OfTextTitle(titleOf(gaps[gap].lines[line].text, kind));
+        taken[gap][line] = true;
+    };
+    std::vector<bool> open(levels->size());
+    for (size_t k = 0; k < levels->size(); ++k) {
+        open[k] = (*levels)[k].title.empty();
+        if (!open[k])
+            continue;
+        int after = touchingAfterBoard(gaps[k + 1], kind), before = touchingBeforeBoard(gaps[k], kind);
+        size_t gap = after >= 0 ? k + 1 : k;
+        int line = after >= 0 ? after : before;
+        if ((after < 0) != (before < 0) && !taken[gap][line]) {
+            take(k, gap, line);
+            open[k] = false;
+        }
+    }
+    int afterCount = 0, beforeCount = 0;
+    for (size_t g = 0; g < gaps.size(); ++g) {
+        bool any = nearestFree(gaps[g], kind, true, taken[g]) >= 0;
+        afterCount += any && g > 0;
+        beforeCount += any && g < levels->size();
+    }
+    bool titlesAfter = afterCount != beforeCount ? afterCount > beforeCount : kind == TITLE_LINE;
+    for (size_t k = 0; k < levels->size(); ++k) {
+        size_t gap = titlesAfter ? k + 1 : k;
+        int line = open[k] ? nearestFree(gaps[gap], kind, titlesAfter, taken[gap]) : -1;
+        if (line >= 0)
+            take(k, gap, line);
+    }
+}
+
+}  // namespace
+
+std::vector<TextLevel> readLevelCollection(const std::string& text) {
+    std::vector<Line> lines = splitLines(text);
+    std::vector<TextLevel> levels;
+    std::vector<Gap> gaps(1);
+    for (size_t i = 0; i < lines.size();) {
+        const Line& line = lines[i];
+        // A "Comment:" line alone opens a block that its "Comment-End:"
+        // closes, boards drawn in it included; one with text after the
+        // colon is a line of its own, so that a block left open can never
+        // swallow the levels after it up to another's end.
+        if (trimmed(line.text).size() == 8 && startsWithNoCase(trimmed(line.text), "comment:")) {
+            size_t end = i + 1;
+            while (end < lines.size() && !startsWithNoCase(trimmed(lines[end].text), "comment"))
+                ++end;
+            if (end < lines.size() && startsWithNoCase(trimmed(lines[end].text), "comment-end:")) {
+                gaps.back().lines.push_back(line);
+                i = end + 1;
+                continue;
+            }
+        }
+        if (!isBoardRow(line.text)) {
+            gaps.back().lines.push_back(line);
+            ++i;
+            continue;
+        }
+        TextLevel level = {int(levels.size()) + 1, line.number, "", {}, ""};
+        size_t end = i;
+        bool wall = false;
+        for (; end < lines.size() && isBoardRow(lines[end].text); ++end) {
+            wall |= lines[end].text.find('#') != std::string::npos;
+            if (level.problem.empty())
+                expandLine(lines[end], &level);
+        }
+        endRows(&level);
+        if (level.problem.empty() && level.rows.size() > size_t(LARGEST_TEXT_BOARD))
+            level.problem = "line " + std::to_string(line.number) + ": more than " +
+                            std::to_string(LARGEST_TEXT_BOARD) + " rows";
+        // Rows of dots or dashes alone are a rule drawn in prose, not a board.
+        if (!wall) {
+            for (size_t k = i; k < end; ++k)
+                gaps.back().lines.push_back(lines[k]);
+            i = end;
+            continue;
+        }
+        levels.push_back(level);
+        gaps.emplace_back();
+        i = end;
+    }
+
+    for (TitleKind kind : {TITLE_LINE, SEMICOLON_LINE})
+        assignTitles(gaps, kind, &levels);
+    return levels;
+}
+
+std::string utf8OfTextTitle(const std::string& bytes) {
+    size_t bad;
+    return isUtf8(bytes, &bad) ? bytes : utf8FromCp1252(bytes);
+}
+
+std::vector<const TextLevel*> selectLevels(const std::vector<TextLevel>& levels, const std::string& selector,
+                                           std::string* error) {
+    std::vector<const TextLevel*> chosen;
+    bool number = !selector.empty() && selector.size() < 9 &&
+                  selector.find_first_not_of("0123456789") == std::string::npos;
+    if (number) {
+        long n = strtol(selector.c_str(), nullptr, 10);
+        if (n >= 1 && n <= long(levels.size())) {
+            chosen.push_back(&levels[n - 1]);
+            return chosen;
+        }
+    }
+    for (const TextLevel& level : levels)
+        if (level.title == selector)
+            chosen.push_back(&level);
+    if (chosen.empty()) {
+        std::string count = std::to_string(levels.size()) + (levels.size() == 1 ? " level" : " levels");
+        *error = number ? "no level " + selector + ": the text holds " + count
+                        : "no level is titled \"" + selector + "\" among the " + count + " of the text";
+    }
+    return chosen;
+}

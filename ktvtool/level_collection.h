@@ -1,0 +1,33 @@
+// Level collections as designers exchange them: one text holding many
+// levels in the plain-text format, each board a run of rows, with titles,
+// comments and prose around them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The largest board read; anything bigger is no level anyone could play.
+const int LARGEST_TEXT_BOARD = 64;
+
+struct TextLevel {
+    int number;                     // 1-based position in the file
+    int firstLine;                  // line of its first board row
+    std::string title;              // UTF-8, may be empty
+    std::vector<std::string> rows;  // board rows, run-lengths and '|' expanded, floor as ' ', '+' kept
+    std::string problem;            // empty when readable; else why not (line and column)
+};
+
+// Every board of the text, in order. Rows keep their leading floor and
+// lose their trailing floor; a row of floor only stays, empty.
+std::vector<TextLevel> readLevelCollection(const std::string& text);
+
+// The levels a "--level N|TITLE" selector names: the N-th (1-based) when
+// selector is a number within the collection, else every level of that
+// title. Empty, with a message that says what the collection holds, when
+// none matches.
+std::vector<const TextLevel*> selectLevels(const std::vector<TextLevel>& levels, const std::string& selector,
+                                           std::string* error);
+
+// Valid UTF-8 as is, anything else read as Windows-1252: titles come in
+// either from files written on any system.
+std::string utf8OfTextTitle(const std::string& bytes);
