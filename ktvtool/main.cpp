@@ -13,6 +13,7 @@
 #include "level_collection.h"
 #include "level_text.h"
 #include "png_file.h"
+#include "solve_command.h"
 #include "world/world_file.h"
 #include "world_report.h"
 
@@ -26,6 +27,10 @@ static const char USAGE[] =
     "                                        one level of a text as a world file\n"
     "  import TEXT --all -o FOLDER           every level of a text as FOLDER/001.ktv, 002.ktv...\n"
     "  render FILE -o FILE.png [--scale N]   a picture of the board as the editor shows it\n"
+    "  solve INPUT... [--level N|TITLE] [--time-limit SECONDS] [--memory MIB] [--jobs N]\n"
+    "                                        a solution of each level, or a proof there is none\n"
+    "  verify INPUT [--level N|TITLE] LURD|@FILE\n"
+    "                                        whether the moves solve the level, else where they fail\n"
     "\n"
     "A TEXT of '-' is standard input. ktvtool COMMAND --help tells more of one command.\n";
 
@@ -57,6 +62,8 @@ struct Options {
     const char* scale = nullptr;
     const char* level = nullptr;
     bool all = false;
+    bool solve = false;
+    SolveSettings solving = defaultSolveSettings();
 };
 
 // accepted lists the options the command takes, each followed by a space.
@@ -71,8 +78,8 @@ static bool readOptions(int argc, char** argv, const char* accepted, Options* op
             *error = "unknown option " + argument;
             return false;
         }
-        if (argument == "--all") {
-            options->all = true;
+        if (argument == "--all" || argument == "--solve") {
+            (argument == "--all" ? options->all : options->solve) = true;
             continue;
         }
         if (i + 1 == argc) {
@@ -86,8 +93,10 @@ static bool readOptions(int argc, char** argv, const char* accepted, Options* op
             options->name = value;
         else if (argument == "--level")
             options->level = value;
-        else
+        else if (argument == "--scale")
             options->scale = value;
+        else if (!readSolveSetting(argument, value, &options->solving, error))
+            return false;
     }
     return true;
 }
@@ -163,7 +172,7 @@ static int info(int argc, char** argv) {
 }
 
 static const char CHECK_HELP[] =
-    "usage: ktvtool check FILE... [-o TEXT]\n"
+    "usage: ktvtool check FILE... [-o TEXT] [--solve [--time-limit SECONDS] [--memory MIB] [--jobs N]]\n"
     "Prints 'FILE: problem' for each problem of a world file, 'TEXT:N: problem'\n"
     "for each of level N of a text collection, and exits with status 1 if there\n"
     "is any. A world file: a size other than 1676 bytes, a wrong magic, bounds\n"
@@ -171,7 +180,9 @@ static const char CHECK_HELP[] =
     "anything in row or column 19. A level: unreadable, larger than the 19 x 19\n"
     "board. Both: no character or more than one, boxes not matching targets, a\n"
     "box or target the character could never reach whatever it pushes, a box\n"
-    "off a target that can never be pushed or stands in a corner.\n";
+    "off a target that can never be pushed or stands in a corner. With --solve,\n"
+    "each level is also searched: \"cannot be solved\" when it was proved to have\n"
+    "no solution, \"not solved within S s\" when the time ran out first.\n";
 
 // A world file begins with the magic or carries its extension; anything
 // else is read as text.
@@ -183,10 +194,52 @@ static bool looksLikeWorld(const std::string& path, const std::string& bytes) {
     return bytes.compare(0, sizeof WORLD_MAGIC, WORLD_MAGIC, sizeof WORLD_MAGIC) == 0 || extension == "ktv";
 }
 
+// The levels of an input to be played, a world file being a collection of
+// one; with a selector, only those it names.
+static bool readPlayLevels(const char* input, const char* selector, std::vector<PlayLevel>* out,
+                           std::string* error) {
+    std::string bytes;
+    if (!readText(input, &bytes)) {
+        *error = std::string(input) + ": cannot be read";
+        return false;
+    }
+    std::vector<TextLevel> levels;
+    if (looksLikeWorld(input, bytes)) {
+        LoadedWorld world;
+        std::string text;
+        bool nameChanged = false;
+        if (!loadWholeWorld(input, &world, error) || !exportLevel(world.record, &text, &nameChanged, error)) {
+            *error = std::string(input) + ": " + *error;
+            return false;
+        }
+        levels = readLevelCollection(text);
+    } else {
+        levels = readLevelCollection(bytes);
+    }
+    if (levels.empty()) {
+        *error = std::string(input) + ": no board in the text";
+        return false;
+    }
+    std::vector<const TextLevel*> chosen;
+    if (selector) {
+        chosen = selectLevels(levels, selector, error);
+        if (chosen.empty()) {
+            *error = std::string(input) + ": " + *error;
+            return false;
+        }
+    } else {
+        for (const TextLevel& level : levels)
+            chosen.push_back(&level);
+    }
+    for (const TextLevel* level : chosen)
+        out->push_back({std::string(input) + ":" + std::to_string(level->number), level->rows, level->problem});
+    return true;
+}
+
 static int check(int argc, char** argv) {
     Options options;
     std::string error;
-    if (!readOptions(argc, argv, "-o ", &options, &error))
+    if (!readOptions(argc, argv, "-o --solve --time-limit --memory --jobs ", &options, &error))
         return usageError(error, CHECK_HELP);
     if (options.inputs.empty())
         return usageError("check needs at least one FILE", CHECK_HELP);
@@ -196,6 +249,7 @@ static int check(int argc, char** argv) {
         out += where + ": " + problem + "\n";
         status = 1;
     };
+    std::vector<PlayLevel> toSolve;
     for (const char* input : options.inputs) {
         std::string bytes;
         if (!readText(input, &bytes)) {
@@ -210,6 +264,8 @@ static int check(int argc, char** argv) {
             }
             for (const std::string& problem : worldProblems(world))
                 report(input, problem);
+            if (options.solve)
+                readPlayLevels(input, nullptr, &toSolve, &error);
             continue;
         }
         std::vector<TextLevel> levels = readLevelCollection(bytes);
@@ -230,7 +286,15 @@ static int check(int argc, char** argv) {
                 report(where, error);
             for (const std::string& problem : playProblems(level.rows))
                 report(where, problem);
+            if (options.solve)
+                toSolve.push_back({where, level.rows, ""});
         }
+    }
+    if (!toSolve.empty()) {
+        std::vector<std::string> problems = solveProblems(toSolve, options.solving);
+        for (size_t i = 0; i < toSolve.size(); ++i)
+            if (!problems[i].empty())
+                report(toSolve[i].where, problems[i]);
     }
     return writeOutput(options, out) ? status : 1;
 }
@@ -401,12 +465,84 @@ static int render(int argc, char** argv) {
     return 0;
 }
 
+static const char SOLVE_HELP_START[] =
+    "usage: ktvtool solve INPUT... [--level N|TITLE] [--time-limit SECONDS] [--memory MIB] [--jobs N]\n"
+    "Searches each level of world files and text collections (any board up to\n"
+    "64 x 64) and prints one line per level, in order:\n"
+    "  SOURCE:N: solved, P pushes, M moves: LURD\n"
+    "  SOURCE:N: no solution          (every reachable position was searched)\n"
+    "  SOURCE:N: unknown after S s, K positions\n"
+    "LURD is the solution, l u r d a step, L U R D a push; every one printed has\n"
+    "been replayed. Exit status 0 when all were solved, 1 when any has no\n"
+    "solution, 3 when any stayed unknown and none was proved unsolvable, 2 for\n"
+    "usage or read errors. On a terminal, standard error shows the progress.\n";
+
+static const char VERIFY_HELP[] =
+    "usage: ktvtool verify INPUT [--level N|TITLE] LURD|@FILE\n"
+    "Replays the moves (given, or read from FILE) on the level: 'SOURCE:N:\n"
+    "solved, P pushes, M moves' and exit status 0, or where and why they fail\n"
+    "(a wall, a box that cannot move, goals left...) and exit status 1. A text\n"
+    "of several levels needs --level.\n";
+
+static std::string solveHelp() { return std::string(SOLVE_HELP_START) + SOLVE_OPTIONS_HELP; }
+
+static int solve(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!readOptions(argc, argv, "--level --time-limit --memory --jobs ", &options, &error))
+        return usageError(error, solveHelp().c_str());
+    if (options.inputs.empty())
+        return usageError("solve needs at least one INPUT", solveHelp().c_str());
+    std::vector<PlayLevel> levels;
+    bool unreadable = false;
+    for (const char* input : options.inputs)
+        if (!readPlayLevels(input, options.level, &levels, &error)) {
+            fail(error);
+            unreadable = true;
+        }
+    int status = printSolutions(levels, options.solving);
+    return unreadable ? 2 : status;
+}
+
+static int verify(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!readOptions(argc, argv, "--level ", &options, &error))
+        return usageError(error, VERIFY_HELP);
+    if (options.inputs.size() != 2)
+        return usageError("one INPUT and one LURD or @FILE are needed", VERIFY_HELP);
+    std::vector<PlayLevel> levels;
+    if (!readPlayLevels(options.inputs[0], options.level, &levels, &error)) {
+        fail(error);
+        return 2;
+    }
+    if (levels.size() > 1) {
+        fail(std::string(options.inputs[0]) + ": " +
+             (options.level ? std::to_string(levels.size()) + " levels are titled \"" + options.level + "\"" 
+                            : "the text holds " + std::to_string(levels.size()) + " levels") +
+             ": pick one with --level N");
+        return 2;
+    }
+    if (!levels[0].problem.empty()) {
+        fail(levels[0].where + ": " + levels[0].problem);
+        return 2;
+    }
+    std::string moves = options.inputs[1];
+    if (moves[0] == '@' && !readText(moves.substr(1), &moves)) {
+        fail(std::string(options.inputs[1] + 1) + ": cannot be read");
+        return 2;
+    }
+    return printReplay(levels[0], moves);
+}
+
 static const Command commands[] = {
     {"info", info, INFO_HELP},
     {"check", check, CHECK_HELP},
     {"export", exportCommand, EXPORT_HELP},
     {"import", importCommand, IMPORT_HELP},
     {"render", render, RENDER_HELP},
+    {"solve", solve, nullptr},
+    {"verify", verify, VERIFY_HELP},
 };
 
 int main(int argc, char** argv) {
@@ -421,7 +557,7 @@ int main(int argc, char** argv) {
             continue;
         for (int i = 2; i < argc; ++i)
             if (!strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) {
-                fputs(command.help, stdout);
+                fputs(command.help ? command.help : solveHelp().c_str(), stdout);
                 return 0;
             }
         return command.run(argc - 2, argv + 2);

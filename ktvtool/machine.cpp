@@ -1,0 +1,96 @@
+#include "machine.h"
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+
+uint64_t machineMemory() {
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+}
+
+int machineCores() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? int(info.dwNumberOfProcessors) : 1;
+}
+
+bool errorsGoToTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+namespace {
+struct Job {
+    void (*work)(void*, int);
+    void* context;
+    int index;
+};
+DWORD WINAPI runJob(void* parameter) {
+    Job* job = static_cast<Job*>(parameter);
+    job->work(job->context, job->index);
+    return 0;
+}
+}  // namespace
+
+void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), void* context) {
+    std::vector<Job> jobs(count);
+    std::vector<HANDLE> threads;
+    for (int i = 0; i < count; ++i) {
+        jobs[i] = {work, context, i};
+        HANDLE thread = CreateThread(nullptr, 0, runJob, &jobs[i], 0, nullptr);
+        if (thread)
+            threads.push_back(thread);
+        else
+            work(context, i);  // no thread to be had: this one runs here
+    }
+    for (HANDLE thread : threads) {
+        while (WaitForSingleObject(thread, 200) == WAIT_TIMEOUT)
+            watch(context);
+        CloseHandle(thread);
+    }
+    watch(context);
+}
+
+#else
+
+uint64_t machineMemory() {
+    long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
+}
+
+int machineCores() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores ? int(cores) : 1;
+}
+
+bool errorsGoToTerminal() { return isatty(fileno(stderr)) != 0; }
+
+void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), void* context) {
+    std::atomic<int> running(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            work(context, i);
+            --running;
+        });
+    while (running.load() > 0) {
+        timespec pause = {0, 200 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        watch(context);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    watch(context);
+}
+
+#endif

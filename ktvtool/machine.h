@@ -1,0 +1,15 @@
+// What the solve command asks of the machine it runs on: its memory, its
+// processors, whether a person watches standard error, and threads. The
+// only place outside files.cpp where ktvtool meets the platform.
+#pragma once
+
+#include <cstdint>
+
+uint64_t machineMemory();   // bytes; 0 when the system will not say
+int machineCores();          // at least 1
+bool errorsGoToTerminal();
+
+// Runs work(context, i) for i from 0 to count - 1, each on a thread of its
+// own, and calls watch(context) about five times a second until all end.
+void runInParallel(int count, void (*work)(void* context, int index), void (*watch)(void* context),
+                   void* context);

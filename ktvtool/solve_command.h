@@ -1,0 +1,39 @@
+// ktvtool's solve, verify and check --solve: levels handed to the solver,
+// several at once, and its answers written out, each replayed first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlayLevel {
+    std::string where;              // SOURCE:N
+    std::vector<std::string> rows;
+    std::string problem;            // why the text of the level cannot be read
+};
+
+struct SolveSettings {
+    double seconds;
+    uint64_t memoryBytes;           // shared by the levels solved at once
+    int jobs;
+};
+
+// The options' lines of the help of every command that solves.
+extern const char SOLVE_OPTIONS_HELP[];
+
+SolveSettings defaultSolveSettings();
+
+// Takes the value of --time-limit, --memory or --jobs; false, with a
+// message, for a value out of range.
+bool readSolveSetting(const std::string& option, const char* value, SolveSettings* settings, std::string* error);
+
+// One line per level on standard output, in the levels' order; the exit
+// status of solve: 0 all solved, 1 any proved unsolvable, 3 any unknown, 2
+// any level unreadable.
+int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
+
+// What check --solve reports of each level, empty for one solved.
+std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
+
+// verify's line for moves on a level; 0 when they solve it, 1 when not.
+int printReplay(const PlayLevel& level, const std::string& moves);
