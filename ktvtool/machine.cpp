@@ -54,7 +54,7 @@ void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), vo
             work(context, i);  // no thread to be had: this one runs here
     }
     for (HANDLE thread : threads) {
-        while (WaitForSingleObject(thread, 200) == WAIT_TIMEOUT)
+        while (WaitForSingleObject(thread, 100) == WAIT_TIMEOUT)
             watch(context);
         CloseHandle(thread);
     }
@@ -84,7 +84,7 @@ void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), vo
             --running;
         });
     while (running.load() > 0) {
-        timespec pause = {0, 200 * 1000 * 1000};
+        timespec pause = {0, 100 * 1000 * 1000};
         nanosleep(&pause, nullptr);
         watch(context);
     }

@@ -10,6 +10,6 @@ int machineCores();          // at least 1
 bool errorsGoToTerminal();
 
 // Runs work(context, i) for i from 0 to count - 1, each on a thread of its
-// own, and calls watch(context) about five times a second until all end.
+// own, and calls watch(context) about ten times a second until all end.
 void runInParallel(int count, void (*work)(void* context, int index), void (*watch)(void* context),
                    void* context);
