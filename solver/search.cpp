@@ -44,11 +44,20 @@ struct Matching {
     std::vector<uint8_t> used;
 };
 
+// Positions waiting to be expanded, in buckets by priority: pushes made plus
+// the bound times a weight. Each position waits in every queue; the search
+// takes from them in turn, so a careful order and a hasty one share the work.
+struct Queue {
+    int weight;
+    std::vector<std::vector<uint32_t>> buckets;
+    size_t lowest;
+};
+const int QUEUES = 2;
+
 struct Search {
     const Board* board;
     const SolveRequest* request;
     bool macros;
-    int weight;
     int boxCount;
     int goalCount;
     std::chrono::steady_clock::time_point start;
@@ -58,8 +67,8 @@ struct Search {
     std::vector<std::vector<uint16_t>> boxChunks;
     uint32_t nodeCount;
     std::vector<uint32_t> buckets;
-    std::vector<std::vector<uint32_t>> open;
-    size_t openLowest;
+    Queue queues[QUEUES];
+    int queueCount;
     uint64_t fixedBytes;
     uint64_t openBytes;
     uint64_t peakBytes;
@@ -76,6 +85,9 @@ struct Search {
     std::vector<uint32_t> corralSeen;
     std::vector<int> corralId;
     uint32_t corralStamp;
+    std::vector<int> fence;             // box indices, or -(square + 1) for boxes that joined
+    std::vector<uint32_t> fenceMark;
+    uint32_t fenceStamp;
     std::vector<uint16_t> moves;       // candidate pushes: box index * 4 + direction
     std::vector<uint16_t> corralMoves, bestMoves;
     Matching parentMatch, childMatch;
@@ -265,35 +277,44 @@ bool inCorral(const Search& s, int square, int which) {
     return s.corralSeen[square] == s.corralStamp && (which < 0 || s.corralId[square] == which);
 }
 
-// Fills s.corralMoves with the corral's pushes; false when it is no such corral.
+// Fills s.corralMoves with the corral's pushes; false when it is no such
+// corral. A box that blocks a push of the fence joins it: it must then itself
+// be unable to move before a push of the fence, and it is the fence's pushes
+// into the corral that come first all the same.
+void joinFence(Search& s, int square) {
+    if (s.fenceMark[square] != s.fenceStamp) {
+        s.fenceMark[square] = s.fenceStamp;
+        s.fence.push_back(-(square + 1));
+    }
+}
+
 bool corralPushes(Search& s, const uint16_t* boxes, int which) {
     const Board& b = *s.board;
     s.corralMoves.clear();
+    s.fence.clear();
+    ++s.fenceStamp;
+    for (int i = 0; i < s.boxCount; ++i)
+        if (corralFenceBox(s, boxes[i], which)) {
+            s.fenceMark[boxes[i]] = s.fenceStamp;
+            s.fence.push_back(i);
+        }
     bool needed = false;
-    for (int i = 0; i < s.boxCount; ++i) {
-        int box = boxes[i];
-        if (!corralFenceBox(s, box, which))
-            continue;
+    for (size_t k = 0; k < s.fence.size(); ++k) {
+        int entry = s.fence[k];
+        int box = entry >= 0 ? boxes[entry] : -entry - 1;
         needed = needed || !b.goal[box];
         for (int d = 0; d < 4; ++d) {
             int to = box + b.offset[d], from = box - b.offset[d];
-            if (b.wall[to] || b.dead[to])
+            if (b.wall[to] || b.dead[to] || b.wall[from] || inCorral(s, from, which) ||
+                s.fenceMark[to] == s.fenceStamp || s.fenceMark[from] == s.fenceStamp)
                 continue;
-            if (s.hasBox[to]) {
-                if (corralFenceBox(s, to, which))
-                    continue;
-                return false;
-            }
-            if (b.wall[from] || inCorral(s, from, which))
+            if (s.hasBox[to] || s.hasBox[from]) {
+                joinFence(s, s.hasBox[to] ? to : from);
                 continue;
-            if (s.hasBox[from]) {
-                if (corralFenceBox(s, from, which))
-                    continue;
-                return false;
             }
-            if (!inCorral(s, to, which) || s.reach[from] != s.reachStamp)
+            if (entry < 0 || !inCorral(s, to, which) || s.reach[from] != s.reachStamp)
                 return false;
-            s.corralMoves.push_back(uint16_t(i * 4 + d));
+            s.corralMoves.push_back(uint16_t(entry * 4 + d));
         }
     }
     if (!needed && s.boxCount == s.goalCount)
@@ -359,18 +380,23 @@ uint32_t findNode(Search& s, uint64_t hash, uint16_t player, const uint16_t* box
     return NONE;
 }
 
+size_t priority(const Queue& q, const Node& n) { return size_t(n.pushes) + size_t(q.weight) * n.bound; }
+
 void pushOpen(Search& s, uint32_t index) {
     Node& n = nodeAt(s, index);
-    size_t priority = size_t(n.pushes) + size_t(s.weight) * n.bound;
-    if (priority >= s.open.size()) {
-        s.openBytes += (priority + 1 - s.open.size()) * sizeof(std::vector<uint32_t>);
-        s.open.resize(priority + 1);
+    for (int k = 0; k < s.queueCount; ++k) {
+        Queue& q = s.queues[k];
+        size_t rank = priority(q, n);
+        if (rank >= q.buckets.size()) {
+            s.openBytes += (rank + 1 - q.buckets.size()) * sizeof(std::vector<uint32_t>);
+            q.buckets.resize(rank + 1);
+        }
+        std::vector<uint32_t>& bucket = q.buckets[rank];
+        size_t before = bucket.capacity();
+        bucket.push_back(index);
+        s.openBytes += (bucket.capacity() - before) * 4;
+        q.lowest = std::min(q.lowest, rank);
     }
-    std::vector<uint32_t>& bucket = s.open[priority];
-    size_t before = bucket.capacity();
-    bucket.push_back(index);
-    s.openBytes += (bucket.capacity() - before) * 4;
-    s.openLowest = std::min(s.openLowest, priority);
 }
 
 // Stores a new position; NONE when the memory is used up.
@@ -537,7 +563,6 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
     s.boxCount = int(board.boxes.size());
     s.goalCount = int(board.goals.size());
     s.nodeCount = 0;
-    s.openLowest = 0;
     s.openBytes = 0;
     s.peakBytes = 0;
     s.full = false;
@@ -561,6 +586,9 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
     s.corralSeen.assign(n, 0);
     s.corralId.assign(n, 0);
     s.corralStamp = 0;
+    s.fenceMark.assign(n, 0);
+    s.fenceStamp = 0;
+    s.fence.reserve(s.boxCount);
     for (Matching* m : {&s.parentMatch, &s.childMatch}) {
         m->cost.assign(size_t(s.boxCount) * s.goalCount, 0);
         m->u.assign(s.boxCount + 1, 0);
@@ -603,17 +631,19 @@ StageEnd runStage(Search& s) {
     uint64_t expansions = 0;
     double nextReport = elapsed(s) + 0.5;
     for (;;) {
-        while (s.openLowest < s.open.size() && s.open[s.openLowest].empty())
-            ++s.openLowest;
-        if (s.openLowest >= s.open.size())
+        Queue& q = s.queues[expansions % s.queueCount];
+        while (q.lowest < q.buckets.size() && q.buckets[q.lowest].empty())
+            ++q.lowest;
+        // Every queue holds every position still open: one empty means done.
+        if (q.lowest >= q.buckets.size())
             return STAGE_EXHAUSTED;
-        std::vector<uint32_t>& bucket = s.open[s.openLowest];
+        std::vector<uint32_t>& bucket = q.buckets[q.lowest];
         uint32_t index = bucket.back();
         bucket.pop_back();
         Node& n = nodeAt(s, index);
         // A position reached again by fewer pushes sits in the queue twice;
         // the stale entry is the one whose priority no longer matches.
-        if (n.closed || size_t(n.pushes) + size_t(s.weight) * n.bound != s.openLowest)
+        if (n.closed || priority(q, n) != q.lowest)
             continue;
         n.closed = 1;
         if (s.request->fewestPushes && n.bound == 0 && allOnGoals(s, boxesAt(s, index))) {
@@ -690,7 +720,8 @@ void releaseTables(Search& s) {
     std::vector<std::vector<Node>>().swap(s.nodeChunks);
     std::vector<std::vector<uint16_t>>().swap(s.boxChunks);
     std::vector<uint32_t>().swap(s.buckets);
-    std::vector<std::vector<uint32_t>>().swap(s.open);
+    for (Queue& q : s.queues)
+        std::vector<std::vector<uint32_t>>().swap(q.buckets);
 }
 
 }  // namespace
@@ -730,7 +761,14 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     for (int stage = 0; stage < 2; ++stage) {
         prepare(search, board, request);
         search.macros = stage == 0 && !request.fewestPushes;
-        search.weight = request.fewestPushes ? 1 : 3;
+        // Pushes made plus three times the bound, and the same with twenty
+        // times: the first is thorough, the second reaches deep quickly
+        // where a level has room; each solves levels the other does not.
+        search.queueCount = request.fewestPushes ? 1 : 2;
+        search.queues[0].weight = request.fewestPushes ? 1 : 3;
+        search.queues[1].weight = 20;
+        for (Queue& q : search.queues)
+            q.lowest = 0;
         StageEnd end = runStage(search);
         result.positions += search.nodeCount;
         result.peakBytes = std::max(result.peakBytes, search.peakBytes);

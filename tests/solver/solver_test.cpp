@@ -96,16 +96,21 @@ TEST(Solver, ALevelAlreadySolvedNeedsNoMove) {
 }
 
 TEST(Solver, StopsAtItsLimitsWithoutAnAnswer) {
-    // Forty boxes in an open room: far too many positions for these limits.
-    Rows rows(1, std::string(22, '#'));
-    for (int r = 0; r < 10; ++r) {
-        std::string row = "#";
-        for (int c = 0; c < 20; ++c)
-            row += (r >= 3 && r < 7 && c >= 5 && c < 15) ? ((r + c) % 2 ? '$' : '.') : ' ';
-        rows.push_back(row + "#");
-    }
-    rows.push_back(std::string(22, '#'));
-    rows[1][1] = '@';
+    // Thirty-two boxes to carry across a room: some twenty thousand positions.
+    const Rows rows = {
+        "########################",
+        "#                      #",
+        "#   $ $ $ $   . . . .  #",
+        "#  $ $ $ $     . . . . #",
+        "#   $ $ $ $   . . . .  #",
+        "#  $ $ $ $     . . . . #",
+        "#   $ $ $ $   . . . .  #",
+        "#  $ $ $ $     . . . . #",
+        "#   $ $ $ $   . . . .  #",
+        "#  $ $ $ $     . . . . #",
+        "#@                     #",
+        "########################",
+    };
     std::atomic<bool> cancel(true);
     SolveRequest request = defaultSolveRequest();
     request.cancel = &cancel;
@@ -113,10 +118,13 @@ TEST(Solver, StopsAtItsLimitsWithoutAnAnswer) {
     SolveResult cancelled = solveLevel(rows, request);
     EXPECT_EQ(cancelled.outcome, SOLVE_UNKNOWN);
     request.cancel = nullptr;
-    request.memoryBytes = uint64_t(4) << 20;
+    request.memoryBytes = uint64_t(3) << 20;
     SolveResult tight = solveLevel(rows, request);
     EXPECT_EQ(tight.outcome, SOLVE_UNKNOWN);
+    EXPECT_GT(tight.positions, 0u);
     EXPECT_LE(tight.peakBytes, request.memoryBytes);
+    request.memoryBytes = uint64_t(64) << 20;
+    expectReplays(rows, solveLevel(rows, request));
 }
 
 static std::vector<Rows> readSample(const char* path) {
