@@ -64,6 +64,7 @@ struct Options {
     bool all = false;
     bool solve = false;
     SolveSettings solving = defaultSolveSettings();
+    const char* stats = nullptr;
 };
 
 // accepted lists the options the command takes, each followed by a space.
@@ -95,6 +96,8 @@ static bool readOptions(int argc, char** argv, const char* accepted, Options* op
             options->level = value;
         else if (argument == "--scale")
             options->scale = value;
+        else if (argument == "--stats")
+            options->stats = value;
         else if (!readSolveSetting(argument, value, &options->solving, error))
             return false;
     }
@@ -475,7 +478,9 @@ static const char SOLVE_HELP_START[] =
     "LURD is the solution, l u r d a step, L U R D a push; every one printed has\n"
     "been replayed. Exit status 0 when all were solved, 1 when any has no\n"
     "solution, 3 when any stayed unknown and none was proved unsolvable, 2 for\n"
-    "usage or read errors. On a terminal, standard error shows the progress.\n";
+    "usage or read errors. On a terminal, standard error shows the progress.\n"
+    "  --stats FILE          also a table of each level's time, positions and\n"
+    "                        peak memory, for benchmarks\n";
 
 static const char VERIFY_HELP[] =
     "usage: ktvtool verify INPUT [--level N|TITLE] LURD|@FILE\n"
@@ -489,7 +494,7 @@ static std::string solveHelp() { return std::string(SOLVE_HELP_START) + SOLVE_OP
 static int solve(int argc, char** argv) {
     Options options;
     std::string error;
-    if (!readOptions(argc, argv, "--level --time-limit --memory --jobs ", &options, &error))
+    if (!readOptions(argc, argv, "--level --time-limit --memory --jobs --stats ", &options, &error))
         return usageError(error, solveHelp().c_str());
     if (options.inputs.empty())
         return usageError("solve needs at least one INPUT", solveHelp().c_str());
@@ -500,7 +505,7 @@ static int solve(int argc, char** argv) {
             fail(error);
             unreadable = true;
         }
-    int status = printSolutions(levels, options.solving);
+    int status = printSolutions(levels, options.solving, options.stats);
     return unreadable ? 2 : status;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files.h"
 #include "machine.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
@@ -228,10 +229,25 @@ bool readSolveSetting(const std::string& option, const char* value, SolveSetting
     return true;
 }
 
-int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings) {
+int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings, const char* statsPath) {
     Batch batch;
     batch.print = printLine;
     runBatch(batch, levels, settings);
+    if (!statsPath)
+        return batch.status;
+    static const char* const ANSWERS[] = {"solved", "no-solution", "unknown", "unreadable"};
+    std::string table = "level\tanswer\tseconds\tpositions\tpeak_bytes\n";
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const SolveResult& result = batch.results[i];
+        char line[128];
+        snprintf(line, sizeof line, "\t%s\t%.3f\t%llu\t%llu\n", ANSWERS[result.outcome], result.seconds,
+                 (unsigned long long)result.positions, (unsigned long long)result.peakBytes);
+        table += levels[i].where + line;
+    }
+    if (!writeText(statsPath, table)) {
+        fprintf(stderr, "ktvtool: %s: cannot be written\n", statsPath);
+        return 2;
+    }
     return batch.status;
 }
 

@@ -29,8 +29,9 @@ bool readSolveSetting(const std::string& option, const char* value, SolveSetting
 
 // One line per level on standard output, in the levels' order; the exit
 // status of solve: 0 all solved, 1 any proved unsolvable, 3 any unknown, 2
-// any level unreadable.
-int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
+// any level unreadable. With a stats path, also a table there for
+// benchmarks: level, answer, seconds, positions, peak bytes of the search.
+int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings, const char* statsPath);
 
 // What check --solve reports of each level, empty for one solved.
 std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
