@@ -1,6 +1,7 @@
 // ktvtool solve, verify and check --solve run as a designer runs them on a
 // small pack: one level solvable, two that are not, one too big for the
 // memory it is given.
+// (The room takes some twenty thousand positions: more than 3 MiB holds.)
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -59,7 +60,7 @@ TEST_F(Solve, AnswersEachLevelOfAPackOnItsLine) {
     EXPECT_EQ(run.err, "");
 
     EXPECT_EQ(ktvtool("solve " + PACK + " --level 1").status, 0);
-    EXPECT_EQ(ktvtool("solve " + PACK + " --level 'Room of boxes' --memory 4").status, 3);
+    EXPECT_EQ(ktvtool("solve " + PACK + " --level 'Room of boxes' --memory 3").status, 3);
     EXPECT_EQ(ktvtool("solve " + PACK + " --level 5").status, 2);
     EXPECT_EQ(ktvtool("solve " + PACK + " --jobs 0").status, 2);
     EXPECT_EQ(ktvtool("solve " + folder + "/missing.txt").status, 2);
