@@ -240,25 +240,29 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
         for (int r = 1; r < height - 1; ++r)
             for (int c = 1; c < width - 1; ++c)
                 rows[r][c] = next(6) == 0 ? '#' : ' ';
+        // False when the walls leave no room for the piece.
         auto place = [&](char piece) {
-            for (;;) {
+            for (int tries = 0; tries < 100; ++tries) {
                 int r = 1 + int(next(height - 2)), c = 1 + int(next(width - 2));
                 char& cell = rows[r][c];
                 if (cell == ' ' || (cell == '.' && piece == '$')) {
                     cell = cell == '.' ? '*' : piece;
-                    return;
+                    return true;
                 }
                 if (cell == '.' && piece == '@') {
                     cell = '+';
-                    return;
+                    return true;
                 }
             }
+            return false;
         };
+        bool placed = true;
         for (int i = 0; i < boxes; ++i)
-            place('.');
+            placed = placed && place('.');
         for (int i = 0; i < boxes; ++i)
-            place('$');
-        place('@');
+            placed = placed && place('$');
+        if (!placed || !place('@'))
+            continue;
         std::string picture;
         for (const std::string& row : rows)
             picture += row + "\n";
