@@ -38,6 +38,7 @@ struct Command {
     const char* name;
     int (*run)(int argc, char** argv);  // the arguments after the command's name
     const char* help;
+    bool solves;  // its help goes on with the solver's options
 };
 
 static int fail(const std::string& message) {
@@ -243,9 +244,9 @@ static int check(int argc, char** argv) {
     Options options;
     std::string error;
     if (!readOptions(argc, argv, "-o --solve --time-limit --memory --jobs ", &options, &error))
-        return usageError(error, CHECK_HELP);
+        return usageError(error, (CHECK_HELP + solveOptionsHelp()).c_str());
     if (options.inputs.empty())
-        return usageError("check needs at least one FILE", CHECK_HELP);
+        return usageError("check needs at least one FILE", (CHECK_HELP + solveOptionsHelp()).c_str());
     int status = 0;
     std::string out;
     auto report = [&status, &out](const std::string& where, const std::string& problem) {
@@ -468,7 +469,7 @@ static int render(int argc, char** argv) {
     return 0;
 }
 
-static const char SOLVE_HELP_START[] =
+static const char SOLVE_HELP[] =
     "usage: ktvtool solve INPUT... [--level N|TITLE] [--time-limit SECONDS] [--memory MIB] [--jobs N]\n"
     "Searches each level of world files and text collections (any board up to\n"
     "64 x 64) and prints one line per level, in order:\n"
@@ -489,7 +490,7 @@ static const char VERIFY_HELP[] =
     "(a wall, a box that cannot move, goals left...) and exit status 1. A text\n"
     "of several levels needs --level.\n";
 
-static std::string solveHelp() { return std::string(SOLVE_HELP_START) + SOLVE_OPTIONS_HELP; }
+static std::string solveHelp() { return std::string(SOLVE_HELP) + solveOptionsHelp(); }
 
 static int solve(int argc, char** argv) {
     Options options;
@@ -541,13 +542,13 @@ static int verify(int argc, char** argv) {
 }
 
 static const Command commands[] = {
-    {"info", info, INFO_HELP},
-    {"check", check, CHECK_HELP},
-    {"export", exportCommand, EXPORT_HELP},
-    {"import", importCommand, IMPORT_HELP},
-    {"render", render, RENDER_HELP},
-    {"solve", solve, nullptr},
-    {"verify", verify, VERIFY_HELP},
+    {"info", info, INFO_HELP, false},
+    {"check", check, CHECK_HELP, true},
+    {"export", exportCommand, EXPORT_HELP, false},
+    {"import", importCommand, IMPORT_HELP, false},
+    {"render", render, RENDER_HELP, false},
+    {"solve", solve, SOLVE_HELP, true},
+    {"verify", verify, VERIFY_HELP, false},
 };
 
 int main(int argc, char** argv) {
@@ -562,7 +563,9 @@ int main(int argc, char** argv) {
             continue;
         for (int i = 2; i < argc; ++i)
             if (!strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) {
-                fputs(command.help ? command.help : solveHelp().c_str(), stdout);
+                fputs(command.help, stdout);
+                if (command.solves)
+                    fputs(solveOptionsHelp().c_str(), stdout);
                 return 0;
             }
         return command.run(argc - 2, argv + 2);

@@ -14,10 +14,11 @@ namespace {
 
 const uint64_t MIB = uint64_t(1) << 20;
 const uint64_t LARGEST_DEFAULT_MEMORY = uint64_t(4) << 30;
-// What a 32-bit program can count on having room for, with its code and
-// everything else beside.
-const uint64_t LARGEST_32_BIT_MEMORY = uint64_t(1536) * MIB;
+// What a 32-bit program can count on having room for in its two gigabytes
+// of addresses, with its code, stacks and every other allocation beside.
+const uint64_t LARGEST_32_BIT_MEMORY = uint64_t(1024) * MIB;
 const int LARGEST_JOBS = 256;
+const double DEFAULT_SECONDS = 60;
 const bool PROGRAM_IS_32_BIT = sizeof(void*) == 4;
 
 uint64_t largestMemory() { return PROGRAM_IS_32_BIT ? LARGEST_32_BIT_MEMORY : ~uint64_t(0); }
@@ -180,16 +181,21 @@ void keepProblem(Batch& batch, size_t index) {
 
 }  // namespace
 
-const char SOLVE_OPTIONS_HELP[] =
-    "  --time-limit SECONDS  for each level (default 60)\n"
-    "  --memory MIB          for all levels searched at once, shared among them\n"
-    "                        (default a quarter of the machine's memory, at most\n"
-    "                        4096 MiB; in the 32-bit Windows program at most 1536)\n"
-    "  --jobs N              levels searched at once (default the number of cores)\n";
+std::string solveOptionsHelp() {
+    return "  --time-limit SECONDS  for each level (default " + seconds(DEFAULT_SECONDS) +
+           ")\n"
+           "  --memory MIB          for all levels searched at once, shared among them\n"
+           "                        (default a quarter of the machine's memory, at most\n"
+           "                        " +
+           std::to_string(LARGEST_DEFAULT_MEMORY / MIB) + " MiB; in the 32-bit Windows program at most " +
+           std::to_string(LARGEST_32_BIT_MEMORY / MIB) +
+           ")\n"
+           "  --jobs N              levels searched at once (default the number of cores)\n";
+}
 
 SolveSettings defaultSolveSettings() {
     SolveSettings settings;
-    settings.seconds = 60;
+    settings.seconds = DEFAULT_SECONDS;
     uint64_t memory = machineMemory() / 4;
     if (memory == 0)
         memory = uint64_t(512) * MIB;

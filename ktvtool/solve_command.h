@@ -19,7 +19,7 @@ struct SolveSettings {
 };
 
 // The options' lines of the help of every command that solves.
-extern const char SOLVE_OPTIONS_HELP[];
+std::string solveOptionsHelp();
 
 SolveSettings defaultSolveSettings();
 
