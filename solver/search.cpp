@@ -42,6 +42,7 @@ struct Matching {
     std::vector<int> way;
     std::vector<long long> lowest;
     std::vector<uint8_t> used;
+    std::vector<uint8_t> rowDone;
 };
 
 // Positions waiting to be expanded, in buckets by priority: pushes made plus
@@ -206,12 +207,27 @@ long long matchingCost(const Search& s, const Matching& m) {
     return total;
 }
 
+// Most boxes have a nearest goal of their own: each row first takes its
+// cheapest goal if no row before took it, which keeps every potential sound,
+// and only the rows left over need a path searched.
 void startMatching(Search& s, Matching& m) {
-    std::fill(m.u.begin(), m.u.end(), 0);
     std::fill(m.v.begin(), m.v.end(), 0);
     std::fill(m.column.begin(), m.column.end(), 0);
+    m.u[0] = 0;
+    for (int row = 1; row <= s.boxCount; ++row) {
+        const long long* costRow = &m.cost[size_t(row - 1) * s.goalCount];
+        int best = 0;
+        for (int g = 1; g < s.goalCount; ++g)
+            if (costRow[g] < costRow[best])
+                best = g;
+        m.u[row] = costRow[best];
+        m.rowDone[row] = m.column[best + 1] == 0;
+        if (m.rowDone[row])
+            m.column[best + 1] = row;
+    }
     for (int row = 1; row <= s.boxCount; ++row)
-        assignRow(s, m, row);
+        if (!m.rowDone[row])
+            assignRow(s, m, row);
 }
 
 // The side of a box the player stands on, or -1 when the player touches none.
@@ -597,6 +613,7 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
         m->way.assign(s.goalCount + 1, 0);
         m->lowest.assign(s.goalCount + 1, 0);
         m->used.assign(s.goalCount + 1, 0);
+        m->rowDone.assign(s.boxCount + 1, 0);
     }
     s.buckets.assign(1024, NONE);
     s.fixedBytes = uint64_t(n) * 48 + board.distance.size() * 2 + board.anySide.size() * 2 +
