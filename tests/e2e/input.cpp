@@ -190,10 +190,21 @@ static bool menuGone() {
 }
 
 bool chooseMenuEntry(WORD popupLetter, WORD entryLetter) {
-    if (!bringEditorForward())
-        return false;
-    altKey(popupLetter);
-    if (!waitFor(menuPopupShown, 3000))
+    // On a busy machine the keys can reach the window before it has become
+    // the foreground one again, and are lost; the menu bar they may have
+    // left selected is let go before the next try.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        if (attempt > 0) {
+            tapKey(VK_ESCAPE);
+            tapKey(VK_ESCAPE);
+        }
+        if (!bringEditorForward())
+            return false;
+        altKey(popupLetter);
+        opened = waitFor(menuPopupShown, 3000);
+    }
+    if (!opened)
         return failed("Alt+%c opened no menu", popupLetter);
     tapKey(entryLetter);
     // An entry that was taken closes the menu. Should a grey entry leave it
