@@ -225,6 +225,11 @@ bool readSolveSetting(const std::string& option, const char* value, SolveSetting
                      " MiB";
             return false;
         }
+        uint64_t machine = machineMemory();
+        if (machine && settings->memoryBytes > machine) {
+            *error = "--memory: the machine has " + std::to_string(machine / MIB) + " MiB";
+            return false;
+        }
     } else {
         if (!whole || number < 1 || number > LARGEST_JOBS) {
             *error = "--jobs wants a whole number from 1 to " + std::to_string(LARGEST_JOBS) + ", not " + value;

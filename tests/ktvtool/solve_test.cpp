@@ -63,6 +63,7 @@ TEST_F(Solve, AnswersEachLevelOfAPackOnItsLine) {
     EXPECT_EQ(ktvtool("solve " + PACK + " --level 'Room of boxes' --memory 3").status, 3);
     EXPECT_EQ(ktvtool("solve " + PACK + " --level 5").status, 2);
     EXPECT_EQ(ktvtool("solve " + PACK + " --jobs 0").status, 2);
+    EXPECT_EQ(ktvtool("solve " + PACK + " --memory 99999999").status, 2);
     EXPECT_EQ(ktvtool("solve " + folder + "/missing.txt").status, 2);
 }
 
