@@ -1,6 +1,7 @@
 #include "test_files.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,4 +83,17 @@ void putCell(Bytes& file, int column, int row, int32_t value) {
 
 int32_t cellOf(const Bytes& file, int column, int row) {
     return int32At(file, 76 + 80 * row + 4 * column);
+}
+
+ToolRun runTool(const std::string& command, const std::string& errPath) {
+    ToolRun run;
+    FILE* pipe = popen((command + " 2>" + errPath).c_str(), "r");
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, count);
+    run.status = WEXITSTATUS(pclose(pipe));
+    Bytes err = readFile(errPath);
+    run.err.assign(err.begin(), err.end());
+    return run;
 }

@@ -16,6 +16,15 @@ bool fileExists(const std::string& path);
 std::vector<std::string> filesIn(const std::string& folder);
 void writeFile(const std::string& path, const Bytes& bytes);
 
+// A program run as a user runs it from a shell: its exit status, and what it
+// wrote on standard output and standard error.
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+// Runs `command` through the shell, standard error kept in errPath.
+ToolRun runTool(const std::string& command, const std::string& errPath);
+
 // A world file image: 1676 bytes with the magic, the bounds and the name
 // given and every other byte zero.
 Bytes worldFileBytes(int32_t lastColumn, int32_t lastRow, const char* name = "");

@@ -1,8 +1,6 @@
 // ktvtool run as a user runs it, on files made here or saved by the editor.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -17,11 +15,6 @@
 #include "tests/test_files.h"
 #include "world/world_record.h"
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
 struct Ktvtool : ::testing::Test {
     std::string folder;
     void SetUp() override {
@@ -33,17 +26,7 @@ struct Ktvtool : ::testing::Test {
     std::string path(const std::string& name) { return folder + "/" + name; }
 
     ToolRun ktvtool(const std::string& arguments) {
-        std::string command = std::string(KTVTOOL) + " " + arguments + " 2>" + path("stderr");
-        ToolRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t count;
-        while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.out.append(buffer, count);
-        run.status = WEXITSTATUS(pclose(pipe));
-        Bytes err = readFile(path("stderr"));
-        run.err.assign(err.begin(), err.end());
-        return run;
+        return runTool(std::string(KTVTOOL) + " " + arguments, path("stderr"));
     }
 
     void writeText(const std::string& name, const std::string& text) {

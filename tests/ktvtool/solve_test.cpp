@@ -4,8 +4,6 @@
 // (The room takes some twenty thousand positions: more than 3 MiB holds.)
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <sstream>
 
@@ -13,28 +11,13 @@
 
 static const std::string PACK = std::string(FIXTURES) + "/solve_pack.txt";
 
-struct SolveRun {
-    int status;
-    std::string out, err;
-};
-
 struct Solve : ::testing::Test {
     std::string folder;
     void SetUp() override { folder = makeTemporaryFolder(); }
     void TearDown() override { removeFolder(folder); }
 
-    SolveRun ktvtool(const std::string& arguments) {
-        std::string command = std::string(KTVTOOL) + " " + arguments + " 2>" + folder + "/err";
-        SolveRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t count;
-        while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.out.append(buffer, count);
-        run.status = WEXITSTATUS(pclose(pipe));
-        Bytes err = readFile(folder + "/err");
-        run.err.assign(err.begin(), err.end());
-        return run;
+    ToolRun ktvtool(const std::string& arguments) {
+        return runTool(std::string(KTVTOOL) + " " + arguments, folder + "/err");
     }
 };
 
@@ -47,7 +30,7 @@ static std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST_F(Solve, AnswersEachLevelOfAPackOnItsLine) {
-    SolveRun run = ktvtool("solve " + PACK + " --memory 4 --jobs 2");
+    ToolRun run = ktvtool("solve " + PACK + " --memory 4 --jobs 2");
     std::vector<std::string> lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 4u) << run.out << run.err;
     EXPECT_EQ(lines[0], PACK + ":1: solved, 2 pushes, 3 moves: rRR");
@@ -69,7 +52,7 @@ TEST_F(Solve, AnswersEachLevelOfAPackOnItsLine) {
 
 TEST_F(Solve, SolvesAWorldFile) {
     ASSERT_EQ(ktvtool("import " + PACK + " --level 1 -o " + folder + "/one.ktv").status, 0);
-    SolveRun run = ktvtool("solve " + folder + "/one.ktv");
+    ToolRun run = ktvtool("solve " + folder + "/one.ktv");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind(folder + "/one.ktv:1: solved, 2 pushes, ", 0), 0u) << run.out << run.err;
 }
@@ -87,19 +70,19 @@ TEST_F(Solve, VerifyReplaysAndSaysWhereMovesFail) {
         {"rr", 1, ":1: not solved: move 2 cannot be made: a box in the way of a step (a push is written in capitals)"},
     };
     for (const auto& c : cases) {
-        SolveRun run = ktvtool("verify " + PACK + " --level 1 " + c.moves);
+        ToolRun run = ktvtool("verify " + PACK + " --level 1 " + c.moves);
         EXPECT_EQ(run.status, c.status) << c.moves;
         EXPECT_EQ(run.out, PACK + c.line + "\n");
     }
     writeFile(folder + "/moves.txt", Bytes{'r', 'R', '\n', 'R', '\n'});
     EXPECT_EQ(ktvtool("verify " + PACK + " --level 1 @" + folder + "/moves.txt").status, 0);
-    SolveRun several = ktvtool("verify " + PACK + " rRR");
+    ToolRun several = ktvtool("verify " + PACK + " rRR");
     EXPECT_EQ(several.status, 2);
     EXPECT_NE(several.err.find("the text holds 4 levels: pick one with --level N"), std::string::npos);
 }
 
 TEST_F(Solve, CheckTellsWhichLevelsCannotBeSolved) {
-    SolveRun run = ktvtool("check " + PACK + " --solve --time-limit 30 --memory 4");
+    ToolRun run = ktvtool("check " + PACK + " --solve --time-limit 30 --memory 4");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(PACK + ":2: cannot be solved\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(PACK + ":3: cannot be solved\n"), std::string::npos);
