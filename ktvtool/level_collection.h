@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-// The largest board read; anything bigger is no level anyone could play.
-const int LARGEST_TEXT_BOARD = 64;
+#include "solver/solver.h"
+
+// The largest board read: every board the solver can search, and nothing
+// bigger, which is no level anyone could play.
+const int LARGEST_TEXT_BOARD = SOLVER_MAX_SIDE;
 
 struct TextLevel {
     int number;                     // 1-based position in the file
