@@ -10,5 +10,6 @@
 void saveWorld();
 
 // Asks for a path and reads the world there: Erreur 006 when the dialog
-// fails or the file cannot be opened, Erreur 003 when it is damaged, and in both cases nothing changes.
+// fails or the file cannot be opened, Erreur 003 when it is damaged; in
+// every such case nothing changes.
 void openWorld();

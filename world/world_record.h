@@ -36,8 +36,8 @@ const int WORLD_NAME_LENGTH = 61;                     // the bytes of a name a s
 const int NAME_SAVE_COUNT = WORLD_NAME_LENGTH + 1;  // and its zero
 
 // The bounds the editor gives a world: from SMALLEST_BOUND, the size
-// lists' first entry, up, and NEW_WORLD_BOUND, one beyond the board's last
-// index, for a world just created. Both put every board cell inside.
+// lists' first entry, up; and NEW_WORLD_BOUND, one beyond the board's last
+// index, for a world just created, which puts every board cell inside.
 const int32_t SMALLEST_BOUND = 2;
 const int32_t NEW_WORLD_BOUND = BOARD_SIZE;
 

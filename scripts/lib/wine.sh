@@ -11,6 +11,19 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 WINE_XVFB_PID=""
 
+# Ends a test stage, counted as one failure, when a program it runs has not
+# been built.
+require_built() {
+    local file
+    for file in "$@"; do
+        if [[ ! -f $file ]]; then
+            echo "$file is missing: build with scripts/build first"
+            echo "0 passed, 1 failed"
+            exit 1
+        fi
+    done
+}
+
 # Starts Xvfb on the first free display and exports DISPLAY.
 start_private_display() {
     # Start from a number of our own, so two runs side by side rarely meet.

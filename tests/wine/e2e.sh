@@ -7,18 +7,14 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
-exe=build/windows/EditCratovan.exe
-driver=build/windows/tests/e2e/e2e_driver.exe
-if [[ ! -f $exe || ! -f $driver ]]; then
-    echo "$exe or $driver is missing: build with scripts/build first"
-    echo "0 passed, 1 failed"
-    exit 1
-fi
-
 # A prefix of this stage's own, so that its Wine server can be stopped at the
 # end without touching an editor that scripts/run has open.
 export WINEPREFIX="$PWD/build/wine-prefix-e2e"
 source scripts/lib/wine.sh
+
+exe=build/windows/EditCratovan.exe
+driver=build/windows/tests/e2e/e2e_driver.exe
+require_built "$exe" "$driver"
 
 work=build/e2e-work
 umount "$work/full" 2>/dev/null

@@ -8,15 +8,14 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
+# A prefix of its own, so that stopping its Wine server at the end leaves an
+# editor that scripts/run has open alone.
+export WINEPREFIX="$PWD/build/wine-prefix-full-disk"
+source scripts/lib/wine.sh
+
 windows_tool=build/windows/ktvtool/ktvtool.exe
 linux_tool=build/host/ktvtool/ktvtool
-for file in "$windows_tool" "$linux_tool"; do
-    if [[ ! -f $file ]]; then
-        echo "$file is missing: build with scripts/build first"
-        echo "0 passed, 1 failed"
-        exit 1
-    fi
-done
+require_built "$windows_tool" "$linux_tool"
 
 work="$PWD/build/full-disk-work"
 disk="$work/disk"
@@ -30,10 +29,6 @@ if [[ $(id -u) -ne 0 ]] || ! mount -t tmpfs -o size=64k editcratovan-full "$disk
     exit 0
 fi
 
-# A prefix of its own, so that stopping its Wine server at the end leaves an
-# editor that scripts/run has open alone.
-export WINEPREFIX="$PWD/build/wine-prefix-full-disk"
-source scripts/lib/wine.sh
 trap 'stop_wine; umount "$disk" 2>/dev/null' EXIT
 prepare_wine_prefix
 

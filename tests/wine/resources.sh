@@ -7,13 +7,7 @@ source scripts/lib/wine.sh
 
 program=build/windows/EditCratovan.exe
 checker=build/windows/tests/resource_check.exe
-for file in "$program" "$checker"; do
-    if [[ ! -f $file ]]; then
-        echo "$file is missing: build with scripts/build first"
-        echo "0 passed, 1 failed"
-        exit 1
-    fi
-done
+require_built "$program" "$checker"
 
 trap stop_wine EXIT
 start_private_display || { echo "0 passed, 1 failed"; exit 1; }
