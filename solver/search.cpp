@@ -6,6 +6,7 @@
 // exhausted search is a proof.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "solver/board.h"
@@ -31,6 +32,8 @@ struct Node {
     uint8_t direction;
     uint8_t run;         // squares the box went in one go (a tunnel)
     uint8_t closed;
+    uint16_t cell;       // where its features put it, below
+    uint16_t detours;    // pushes on its path that improved no feature
 };
 
 // The matching of boxes to goals: potentials and assignment, kept from the
@@ -55,6 +58,20 @@ struct Queue {
 };
 const int QUEUES = 2;
 
+// A coarser view of the same positions: by how many boxes are packed in the
+// order the goals can be filled, and how many parts the boxes cut the floor
+// into. Positions sharing those features share a cell; the search visits
+// the cells in turn, and in each takes the position reached with the fewest
+// pushes that improved nothing. So a few promising positions far from the
+// crowd are not starved by the many near the start, which is where a search
+// on distance alone spends its memory.
+struct Cell {
+    int key;
+    std::vector<std::vector<uint32_t>> buckets;  // by detours
+    size_t lowest;
+};
+const int MOST_PARTS = 16;
+
 struct Search {
     const Board* board;
     const SolveRequest* request;
@@ -70,6 +87,7 @@ struct Search {
     std::vector<uint32_t> buckets;
     Queue queues[QUEUES];
     int queueCount;
+    int cellTurns;         // turns the cells get for each turn of every queue
     uint64_t fixedBytes;
     uint64_t openBytes;
     uint64_t peakBytes;
@@ -93,7 +111,31 @@ struct Search {
     std::vector<uint16_t> corralMoves, bestMoves;
     Matching parentMatch, childMatch;
 
+    std::vector<Cell> cells;
+    std::vector<int> cellOfKey;         // [packed * MOST_PARTS + parts - 1], -1 none yet
+    size_t cellTurn;
+    std::vector<int> goalLayer;         // 0 for the goals filled last
+    std::vector<int> layerSize, layerFilled;
+    std::vector<uint32_t> partSeen;
+    uint32_t partStamp;
+
     uint64_t macroPushes;
+
+    // Goal rooms: goals side by side, filled deepest first. A box pushed to
+    // a room's door, or into it, is taken on in one move to the goal the
+    // room needs next, when it can get there with the other boxes standing.
+    std::vector<int> roomOf;            // [square]: room of a goal or door, -1 none
+    std::vector<std::vector<uint16_t>> roomGoals;
+    std::vector<uint32_t> pathSeen;     // [square * 4 + side], stamped
+    std::vector<int> pathFrom;
+    std::vector<uint32_t> pathQueue;
+    uint32_t pathStamp;
+    std::vector<uint8_t> macroDirections;
+    std::vector<uint8_t> pathTaken;
+    // Moves taken through a room, for spelling the solution: the node, and
+    // where its pushes' directions start and end in macroDirections.
+    struct RoomMove { uint32_t node; uint32_t first, count; };
+    std::vector<RoomMove> roomMoves;
     uint32_t solution;
 };
 
@@ -396,6 +438,216 @@ uint32_t findNode(Search& s, uint64_t hash, uint16_t player, const uint16_t* box
     return NONE;
 }
 
+// Goals in the order they can be filled: taking boxes off a full set of
+// goals, those that can be pulled one square away come off first, so they
+// are the ones to fill last. Goals in the open all come off at once.
+void layGoals(Search& s) {
+    const Board& b = *s.board;
+    s.goalLayer.assign(b.squares, -1);
+    std::vector<uint8_t> boxed(b.squares, 0);
+    for (uint16_t g : b.goals)
+        boxed[g] = 1;
+    std::vector<uint16_t> left(b.goals), going;
+    int layer = 0;
+    for (; !left.empty(); ++layer) {
+        going.clear();
+        for (uint16_t g : left)
+            for (int d = 0; d < 4; ++d) {
+                int near = g + b.offset[d], far = near + b.offset[d];
+                if (!b.wall[near] && !boxed[near] && !b.wall[far] && !boxed[far]) {
+                    going.push_back(g);
+                    break;
+                }
+            }
+        if (going.empty())
+            going = left;
+        for (uint16_t g : going) {
+            s.goalLayer[g] = layer;
+            boxed[g] = 0;
+            left.erase(std::find(left.begin(), left.end(), g));
+        }
+    }
+    s.layerSize.assign(layer, 0);
+    s.layerFilled.assign(layer, 0);
+    for (uint16_t g : b.goals)
+        ++s.layerSize[s.goalLayer[g]];
+}
+
+// Boxes on goals whose turn has come: a goal counts once every goal to be
+// filled before it is filled.
+int packedBoxes(Search& s, const uint16_t* boxes) {
+    std::fill(s.layerFilled.begin(), s.layerFilled.end(), 0);
+    for (int i = 0; i < s.boxCount; ++i)
+        if (s.goalLayer[boxes[i]] >= 0)
+            ++s.layerFilled[s.goalLayer[boxes[i]]];
+    int packed = 0;
+    for (int layer = int(s.layerSize.size()) - 1; layer >= 0; --layer) {
+        packed += s.layerFilled[layer];
+        if (s.layerFilled[layer] < s.layerSize[layer])
+            break;
+    }
+    return packed;
+}
+
+// How many parts the boxes cut the floor into, counting up to MOST_PARTS.
+int floorParts(Search& s) {
+    const Board& b = *s.board;
+    ++s.partStamp;
+    int parts = 0;
+    for (int square = 0; square < b.squares; ++square) {
+        if (b.wall[square] || s.hasBox[square] || s.partSeen[square] == s.partStamp)
+            continue;
+        ++parts;
+        size_t tail = 0;
+        s.queue[tail++] = uint16_t(square);
+        s.partSeen[square] = s.partStamp;
+        for (size_t head = 0; head < tail; ++head)
+            for (int d = 0; d < 4; ++d) {
+                int n = s.queue[head] + b.offset[d];
+                if (!b.wall[n] && !s.hasBox[n] && s.partSeen[n] != s.partStamp) {
+                    s.partSeen[n] = s.partStamp;
+                    s.queue[tail++] = uint16_t(n);
+                }
+            }
+    }
+    return std::min(parts, MOST_PARTS);
+}
+
+uint16_t cellFor(Search& s, int packed, int parts) {
+    int key = packed * MOST_PARTS + std::max(parts, 1) - 1;
+    if (s.cellOfKey[key] < 0) {
+        s.cellOfKey[key] = int(s.cells.size());
+        s.cells.push_back(Cell{key, {}, 0});
+        s.openBytes += sizeof(Cell);
+    }
+    return uint16_t(s.cellOfKey[key]);
+}
+
+int cellPacked(const Search& s, const Node& n) { return s.cells[n.cell].key / MOST_PARTS; }
+int cellParts(const Search& s, const Node& n) { return s.cells[n.cell].key % MOST_PARTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none has.
+uint32_t takeFromCells(Search& s) {
+    for (size_t tried = 0; tried < s.cells.size(); ++tried) {
+        Cell& c = s.cells[s.cellTurn++ % s.cells.size()];
+        while (c.lowest < c.buckets.size()) {
+            std::vector<uint32_t>& bucket = c.buckets[c.lowest];
+            if (bucket.empty()) {
+                ++c.lowest;
+                continue;
+            }
+            uint32_t index = bucket.back();
+            bucket.pop_back();
+            Node& n = nodeAt(s, index);
+            if (!n.closed && n.detours == c.lowest)
+                return index;
+        }
+    }
+    return NONE;
+}
+
+const int SMALLEST_ROOM = 3;
+
+// Rooms are the groups of at least SMALLEST_ROOM goals side by side; their
+// doors are the floor beside them.
+void findRooms(Search& s) {
+    const Board& b = *s.board;
+    s.roomOf.assign(b.squares, -1);
+    s.roomGoals.clear();
+    std::vector<int> group(b.squares, -1);
+    for (uint16_t g : b.goals) {
+        if (group[g] >= 0)
+            continue;
+        std::vector<uint16_t> goals(1, g);
+        group[g] = int(s.roomGoals.size());
+        for (size_t head = 0; head < goals.size(); ++head)
+            for (int d = 0; d < 4; ++d) {
+                int n = goals[head] + b.offset[d];
+                if (b.goal[n] && group[n] < 0) {
+                    group[n] = group[g];
+                    goals.push_back(uint16_t(n));
+                }
+            }
+        s.roomGoals.push_back(goals);
+    }
+    std::vector<std::vector<uint16_t>> rooms;
+    for (std::vector<uint16_t>& goals : s.roomGoals) {
+        if (goals.size() < size_t(SMALLEST_ROOM))
+            continue;
+        int room = int(rooms.size());
+        for (uint16_t g : goals)
+            s.roomOf[g] = room;
+        for (uint16_t g : goals)
+            for (int d = 0; d < 4; ++d) {
+                int n = g + b.offset[d];
+                if (!b.wall[n] && !b.goal[n] && s.roomOf[n] < 0)
+                    s.roomOf[n] = room;
+            }
+        rooms.push_back(goals);
+    }
+    s.roomGoals.swap(rooms);
+    s.pathSeen.assign(size_t(b.squares) * 4, 0);
+    s.pathFrom.assign(size_t(b.squares) * 4, 0);
+    s.pathQueue.assign(size_t(b.squares) * 4, 0);
+    s.pathStamp = 0;
+    s.macroDirections.clear();
+    s.roomMoves.clear();
+}
+
+// The pushes that take the box on `start`, the player on its side `side`,
+// through its room to the goal the room needs next, the other boxes
+// standing; false when it is there already or cannot get there.
+bool roomPath(Search& s, int start, int side) {
+    const Board& b = *s.board;
+    int room = s.roomOf[start];
+    int deepest = -1;
+    for (uint16_t g : s.roomGoals[room])
+        if (!s.hasBox[g])
+            deepest = std::max(deepest, s.goalLayer[g]);
+    if (deepest < 0 || (b.goal[start] && s.goalLayer[start] >= deepest))
+        return false;
+    ++s.pathStamp;
+    s.hasBox[start] = 0;
+    size_t tail = 0;
+    uint32_t first = uint32_t(start * 4 + side);
+    s.pathQueue[tail++] = first;
+    s.pathSeen[first] = s.pathStamp;
+    uint32_t found = NONE;
+    for (size_t head = 0; head < tail && found == NONE; ++head) {
+        uint32_t state = s.pathQueue[head];
+        int square = int(state / 4);
+        s.hasBox[square] = 1;
+        ++s.partStamp;
+        walk(s, square + b.offset[state % 4], s.partSeen, s.partStamp);
+        for (int e = 0; e < 4; ++e)
+            if (s.partSeen[square + b.offset[e]] == s.partStamp)
+                s.pathSeen[square * 4 + e] = s.pathStamp;
+        for (int d = 0; d < 4 && found == NONE; ++d) {
+            int to = square + b.offset[d];
+            if (s.partSeen[square - b.offset[d]] != s.partStamp || b.wall[to] || s.hasBox[to] ||
+                b.dead[to] || s.roomOf[to] != room)
+                continue;
+            uint32_t next = uint32_t(to * 4 + (d + 2) % 4);
+            if (s.pathSeen[next] == s.pathStamp)
+                continue;
+            s.pathSeen[next] = s.pathStamp;
+            s.pathFrom[next] = int(state);
+            s.pathQueue[tail++] = next;
+            if (b.goal[to] && s.goalLayer[to] == deepest)
+                found = next;
+        }
+        s.hasBox[square] = 0;
+    }
+    s.hasBox[start] = 1;
+    if (found == NONE)
+        return false;
+    s.pathTaken.clear();
+    for (uint32_t state = found; state != first; state = uint32_t(s.pathFrom[state]))
+        s.pathTaken.push_back(uint8_t((state % 4 + 2) % 4));
+    std::reverse(s.pathTaken.begin(), s.pathTaken.end());
+    return true;
+}
+
 size_t priority(const Queue& q, const Node& n) { return size_t(n.pushes) + size_t(q.weight) * n.bound; }
 
 void pushOpen(Search& s, uint32_t index) {
@@ -413,6 +665,18 @@ void pushOpen(Search& s, uint32_t index) {
         s.openBytes += (bucket.capacity() - before) * 4;
         q.lowest = std::min(q.lowest, rank);
     }
+    if (s.cells.empty())
+        return;
+    Cell& c = s.cells[n.cell];
+    if (n.detours >= c.buckets.size()) {
+        s.openBytes += (n.detours + 1 - c.buckets.size()) * sizeof(std::vector<uint32_t>);
+        c.buckets.resize(n.detours + 1);
+    }
+    std::vector<uint32_t>& bucket = c.buckets[n.detours];
+    size_t before = bucket.capacity();
+    bucket.push_back(index);
+    s.openBytes += (bucket.capacity() - before) * 4;
+    c.lowest = std::min(c.lowest, size_t(n.detours));
 }
 
 // Stores a new position; NONE when the memory is used up.
@@ -456,6 +720,17 @@ bool allOnGoals(const Search& s, const uint16_t* boxes) {
     return true;
 }
 
+// A move through a room is written down push by push for the solution:
+// `pushes` in all, the first ones in direction d, then the room's path.
+void noteRoomMove(Search& s, uint32_t node, int d, int pushes) {
+    Search::RoomMove move = {node, uint32_t(s.macroDirections.size()), uint32_t(pushes)};
+    size_t before = s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move);
+    s.macroDirections.insert(s.macroDirections.end(), pushes - s.pathTaken.size(), uint8_t(d));
+    s.macroDirections.insert(s.macroDirections.end(), s.pathTaken.begin(), s.pathTaken.end());
+    s.roomMoves.push_back(move);
+    s.openBytes += s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move) - before;
+}
+
 void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     const Board& b = *s.board;
     Node p = nodeAt(s, parent);
@@ -478,6 +753,18 @@ void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     }
     s.hasBox[from] = 0;
     s.hasBox[to] = 1;
+    int last = d;  // the direction of the move's last push
+    bool throughRoom = false;
+    if (s.macros && s.roomOf[to] >= 0 && roomPath(s, to, (d + 2) % 4)) {
+        throughRoom = true;
+        s.hasBox[to] = 0;
+        for (uint8_t e : s.pathTaken)
+            to += b.offset[e];
+        s.hasBox[to] = 1;
+        last = s.pathTaken.back();
+        run += int(s.pathTaken.size());
+        ++s.macroPushes;
+    }
     if (freezeDeadlock(s, to)) {
         s.hasBox[to] = 0;
         s.hasBox[from] = 1;
@@ -495,18 +782,24 @@ void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     }
     s.childBoxes[at] = uint16_t(to);
     ++s.childStamp;
-    uint16_t player = walk(s, to - b.offset[d], s.childReach, s.childStamp);
+    uint16_t player = walk(s, to - b.offset[last], s.childReach, s.childStamp);
     uint64_t hash = p.hash ^ s.playerKey[p.player] ^ s.boxKey[from] ^ s.boxKey[to] ^ s.playerKey[player];
     int pushes = p.pushes + run;
     uint32_t known = findNode(s, hash, player, s.childBoxes.data());
     if (known != NONE) {
         Node& n = nodeAt(s, known);
+        if (!s.cells.empty()) {
+            bool better = cellPacked(s, n) > cellPacked(s, p) || cellParts(s, n) < cellParts(s, p);
+            n.detours = uint16_t(std::min<int>(n.detours, p.detours + !better));
+        }
         if (pushes < n.pushes) {
             n.pushes = uint16_t(pushes);
             n.parent = parent;
             n.from = uint16_t(from);
             n.direction = uint8_t(d);
-            n.run = uint8_t(run);
+            n.run = uint8_t(throughRoom ? 0 : run);
+            if (throughRoom)
+                noteRoomMove(s, known, d, run);
             n.closed = 0;
             pushOpen(s, known);
         }
@@ -520,7 +813,7 @@ void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
         m.v = pm.v;
         m.column = pm.column;
         int row = boxIndex + 1;
-        fillRow(s, m, boxIndex, to, (d + 2) % 4);
+        fillRow(s, m, boxIndex, to, (last + 2) % 4);
         for (int j = 1; j <= s.goalCount; ++j)
             if (m.column[j] == row)
                 m.column[j] = 0;
@@ -541,9 +834,17 @@ void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
             child.bound = uint16_t(bound);
             child.from = uint16_t(from);
             child.direction = uint8_t(d);
-            child.run = uint8_t(run);
+            child.run = uint8_t(throughRoom ? 0 : run);
+            if (!s.cells.empty()) {
+                int packed = packedBoxes(s, s.childBoxes.data()), parts = floorParts(s);
+                child.cell = cellFor(s, packed, parts);
+                bool better = packed > cellPacked(s, p) || parts < cellParts(s, p);
+                child.detours = uint16_t(p.detours + !better);
+            }
             uint32_t index = addNode(s, child, s.childBoxes.data());
             if (index != NONE) {
+                if (throughRoom)
+                    noteRoomMove(s, index, d, run);
                 if (bound == 0 && !s.request->fewestPushes && allOnGoals(s, s.childBoxes.data()))
                     s.solution = index;
                 else
@@ -616,6 +917,15 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
         m->rowDone.assign(s.boxCount + 1, 0);
     }
     s.buckets.assign(1024, NONE);
+    findRooms(s);
+    s.cells.clear();
+    s.cellTurn = 0;
+    s.partSeen.assign(n, 0);
+    s.partStamp = 0;
+    if (!request.fewestPushes) {
+        layGoals(s);
+        s.cellOfKey.assign(size_t(s.boxCount + 1) * MOST_PARTS, -1);
+    }
     s.fixedBytes = uint64_t(n) * 48 + board.distance.size() * 2 + board.anySide.size() * 2 +
                    uint64_t(s.boxCount) * s.goalCount * 16;
 }
@@ -642,26 +952,46 @@ StageEnd runStage(Search& s) {
     root.hash ^= s.playerKey[root.player];
     root.parent = NONE;
     root.bound = uint16_t(bound);
+    if (!s.cellOfKey.empty()) {
+        for (int i = 0; i < s.boxCount; ++i)
+            s.hasBox[b.boxes[i]] = 1;
+        root.cell = cellFor(s, packedBoxes(s, b.boxes.data()), floorParts(s));
+        for (int i = 0; i < s.boxCount; ++i)
+            s.hasBox[b.boxes[i]] = 0;
+    }
     if (addNode(s, root, b.boxes.data()) == NONE)
         return STAGE_STOPPED;
     pushOpen(s, 0);
     uint64_t expansions = 0;
     double nextReport = elapsed(s) + 0.5;
-    for (;;) {
-        Queue& q = s.queues[expansions % s.queueCount];
-        while (q.lowest < q.buckets.size() && q.buckets[q.lowest].empty())
-            ++q.lowest;
-        // Every queue holds every position still open: one empty means done.
-        if (q.lowest >= q.buckets.size())
-            return STAGE_EXHAUSTED;
-        std::vector<uint32_t>& bucket = q.buckets[q.lowest];
-        uint32_t index = bucket.back();
-        bucket.pop_back();
+    int turns = s.queueCount + (s.cells.empty() ? 0 : s.cellTurns);
+    for (uint64_t turn = 0;; ++turn) {
+        int k = int(turn % turns);
+        uint32_t index;
+        if (k >= s.queueCount) {
+            index = takeFromCells(s);
+            // Every cell and queue holds every position still open.
+            if (index == NONE)
+                return STAGE_EXHAUSTED;
+        } else {
+            Queue& q = s.queues[k];
+            while (q.lowest < q.buckets.size() && q.buckets[q.lowest].empty())
+                ++q.lowest;
+            if (q.lowest >= q.buckets.size())
+                return STAGE_EXHAUSTED;
+            std::vector<uint32_t>& bucket = q.buckets[q.lowest];
+            index = bucket.back();
+            bucket.pop_back();
+            // A position reached again by fewer pushes sits in the queue
+            // twice; the stale entry is the one whose priority no longer
+            // matches.
+            Node& stale = nodeAt(s, index);
+            if (stale.closed || priority(q, stale) != q.lowest) {
+                --turn;
+                continue;
+            }
+        }
         Node& n = nodeAt(s, index);
-        // A position reached again by fewer pushes sits in the queue twice;
-        // the stale entry is the one whose priority no longer matches.
-        if (n.closed || priority(q, n) != q.lowest)
-            continue;
         n.closed = 1;
         if (s.request->fewestPushes && n.bound == 0 && allOnGoals(s, boxesAt(s, index))) {
             s.solution = index;
@@ -694,23 +1024,43 @@ std::string spellSolution(Search& s, int* pushes) {
     for (uint32_t i = s.solution; i != 0; i = nodeAt(s, i).parent)
         path.push_back(i);
     std::reverse(path.begin(), path.end());
+    // Every push as the box's square and its direction.
+    std::vector<std::pair<int, int>> pushed;
+    for (uint32_t i : path) {
+        const Node& n = nodeAt(s, i);
+        int box = n.from;
+        if (n.run) {
+            for (int k = 0; k < n.run; ++k, box += b.offset[n.direction])
+                pushed.push_back({box, n.direction});
+            continue;
+        }
+        // The node's latest move through a room is the one its path took.
+        size_t r = s.roomMoves.size();
+        while (s.roomMoves[--r].node != i) {
+        }
+        const Search::RoomMove& move = s.roomMoves[r];
+        for (uint32_t k = 0; k < move.count; ++k) {
+            int d = s.macroDirections[move.first + k];
+            pushed.push_back({box, d});
+            box += b.offset[d];
+        }
+    }
     std::fill(s.hasBox.begin(), s.hasBox.end(), 0);
     for (uint16_t box : b.boxes)
         s.hasBox[box] = 1;
     std::vector<int> cameFrom(b.squares, -1);
     std::string text;
     int player = b.player;
-    *pushes = 0;
-    for (uint32_t i : path) {
-        const Node& n = nodeAt(s, i);
-        int target = n.from - b.offset[n.direction];
+    for (const std::pair<int, int>& push : pushed) {
+        int box = push.first, d = push.second;
+        int target = box - b.offset[d];
         std::fill(cameFrom.begin(), cameFrom.end(), -1);
         size_t tail = 0;
         s.queue[tail++] = uint16_t(player);
         cameFrom[player] = player;
         for (size_t head = 0; head < tail && cameFrom[target] < 0; ++head)
-            for (int d = 0; d < 4; ++d) {
-                int next = s.queue[head] + b.offset[d];
+            for (int e = 0; e < 4; ++e) {
+                int next = s.queue[head] + b.offset[e];
                 if (!b.wall[next] && !s.hasBox[next] && cameFrom[next] < 0) {
                     cameFrom[next] = s.queue[head];
                     s.queue[tail++] = uint16_t(next);
@@ -719,17 +1069,17 @@ std::string spellSolution(Search& s, int* pushes) {
         std::string steps;
         for (int at = target; at != player; at = cameFrom[at]) {
             int back = cameFrom[at];
-            for (int d = 0; d < 4; ++d)
-                if (back + b.offset[d] == at)
-                    steps += STEP_LETTERS[d];
+            for (int e = 0; e < 4; ++e)
+                if (back + b.offset[e] == at)
+                    steps += STEP_LETTERS[e];
         }
         text.append(steps.rbegin(), steps.rend());
-        s.hasBox[n.from] = 0;
-        s.hasBox[n.from + b.offset[n.direction] * n.run] = 1;
-        text.append(n.run, PUSH_LETTERS[n.direction]);
-        *pushes += n.run;
-        player = n.from + b.offset[n.direction] * (n.run - 1);
+        text += PUSH_LETTERS[d];
+        s.hasBox[box] = 0;
+        s.hasBox[box + b.offset[d]] = 1;
+        player = box;
     }
+    *pushes = int(pushed.size());
     return text;
 }
 
@@ -739,6 +1089,11 @@ void releaseTables(Search& s) {
     std::vector<uint32_t>().swap(s.buckets);
     for (Queue& q : s.queues)
         std::vector<std::vector<uint32_t>>().swap(q.buckets);
+}
+
+int cellTurnsFromEnv() {
+    const char* v = getenv("CELL_TURNS");
+    return v ? atoi(v) : 2;
 }
 
 }  // namespace
@@ -784,6 +1139,7 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         search.queueCount = request.fewestPushes ? 1 : 2;
         search.queues[0].weight = request.fewestPushes ? 1 : 3;
         search.queues[1].weight = 20;
+        search.cellTurns = cellTurnsFromEnv();
         for (Queue& q : search.queues)
             q.lowest = 0;
         StageEnd end = runStage(search);
