@@ -6,8 +6,8 @@
 // exhausted search is a proof.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "solver/board.h"
 #include "solver/solver.h"
@@ -62,15 +62,21 @@ const int QUEUES = 2;
 // order the goals can be filled, and how many parts the boxes cut the floor
 // into. Positions sharing those features share a cell; the search visits
 // the cells in turn, and in each takes the position reached with the fewest
-// pushes that improved nothing. So a few promising positions far from the
+// detours, pushes that neither packed a box, joined floor nor brought the
+// boxes closer to the goals. So a few promising positions far from the
 // crowd are not starved by the many near the start, which is where a search
-// on distance alone spends its memory.
+// on distance alone spends its memory. The cells take every third turn, and
+// only once the queues have had CELLS_WAIT turns of their own: on open
+// levels the queues alone run straight to a solution, and sharing the first
+// turns with the cells was seen to lead them astray.
 struct Cell {
     int key;
-    std::vector<std::vector<uint32_t>> buckets;  // by detours
-    size_t lowest;
+    // Open positions, fewest detours first, then the lowest bound: detours
+    // << 48 | bound << 32 | index, in a heap with the smallest on top.
+    std::vector<uint64_t> open;
 };
 const int MOST_PARTS = 16;
+const uint64_t CELLS_WAIT = 20000;
 
 struct Search {
     const Board* board;
@@ -87,7 +93,6 @@ struct Search {
     std::vector<uint32_t> buckets;
     Queue queues[QUEUES];
     int queueCount;
-    int cellTurns;         // turns the cells get for each turn of every queue
     uint64_t fixedBytes;
     uint64_t openBytes;
     uint64_t peakBytes;
@@ -517,7 +522,7 @@ uint16_t cellFor(Search& s, int packed, int parts) {
     int key = packed * MOST_PARTS + std::max(parts, 1) - 1;
     if (s.cellOfKey[key] < 0) {
         s.cellOfKey[key] = int(s.cells.size());
-        s.cells.push_back(Cell{key, {}, 0});
+        s.cells.push_back(Cell{key, {}});
         s.openBytes += sizeof(Cell);
     }
     return uint16_t(s.cellOfKey[key]);
@@ -526,20 +531,21 @@ uint16_t cellFor(Search& s, int packed, int parts) {
 int cellPacked(const Search& s, const Node& n) { return s.cells[n.cell].key / MOST_PARTS; }
 int cellParts(const Search& s, const Node& n) { return s.cells[n.cell].key % MOST_PARTS + 1; }
 
+uint64_t cellEntry(const Node& n, uint32_t index) {
+    return uint64_t(n.detours) << 48 | uint64_t(n.bound) << 32 | index;
+}
+
 // The next cell in turn that has a position open; NONE when none has.
 uint32_t takeFromCells(Search& s) {
     for (size_t tried = 0; tried < s.cells.size(); ++tried) {
         Cell& c = s.cells[s.cellTurn++ % s.cells.size()];
-        while (c.lowest < c.buckets.size()) {
-            std::vector<uint32_t>& bucket = c.buckets[c.lowest];
-            if (bucket.empty()) {
-                ++c.lowest;
-                continue;
-            }
-            uint32_t index = bucket.back();
-            bucket.pop_back();
+        while (!c.open.empty()) {
+            std::pop_heap(c.open.begin(), c.open.end(), std::greater<uint64_t>());
+            uint64_t entry = c.open.back();
+            c.open.pop_back();
+            uint32_t index = uint32_t(entry);
             Node& n = nodeAt(s, index);
-            if (!n.closed && n.detours == c.lowest)
+            if (!n.closed && cellEntry(n, index) == entry)
                 return index;
         }
     }
@@ -650,6 +656,8 @@ bool roomPath(Search& s, int start, int side) {
 
 size_t priority(const Queue& q, const Node& n) { return size_t(n.pushes) + size_t(q.weight) * n.bound; }
 
+void pushCell(Search& s, uint32_t index);
+
 void pushOpen(Search& s, uint32_t index) {
     Node& n = nodeAt(s, index);
     for (int k = 0; k < s.queueCount; ++k) {
@@ -665,18 +673,17 @@ void pushOpen(Search& s, uint32_t index) {
         s.openBytes += (bucket.capacity() - before) * 4;
         q.lowest = std::min(q.lowest, rank);
     }
-    if (s.cells.empty())
-        return;
-    Cell& c = s.cells[n.cell];
-    if (n.detours >= c.buckets.size()) {
-        s.openBytes += (n.detours + 1 - c.buckets.size()) * sizeof(std::vector<uint32_t>);
-        c.buckets.resize(n.detours + 1);
-    }
-    std::vector<uint32_t>& bucket = c.buckets[n.detours];
-    size_t before = bucket.capacity();
-    bucket.push_back(index);
-    s.openBytes += (bucket.capacity() - before) * 4;
-    c.lowest = std::min(c.lowest, size_t(n.detours));
+    if (!s.cells.empty())
+        pushCell(s, index);
+}
+
+void pushCell(Search& s, uint32_t index) {
+    Node& n = nodeAt(s, index);
+    std::vector<uint64_t>& open = s.cells[n.cell].open;
+    size_t before = open.capacity();
+    open.push_back(cellEntry(n, index));
+    std::push_heap(open.begin(), open.end(), std::greater<uint64_t>());
+    s.openBytes += (open.capacity() - before) * 8;
 }
 
 // Stores a new position; NONE when the memory is used up.
@@ -731,7 +738,8 @@ void noteRoomMove(Search& s, uint32_t node, int d, int pushes) {
     s.openBytes += s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move) - before;
 }
 
-void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
+// Answers whether the move went through a room.
+bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     const Board& b = *s.board;
     Node p = nodeAt(s, parent);
     const uint16_t* boxes = boxesAt(s, parent);
@@ -768,7 +776,7 @@ void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     if (freezeDeadlock(s, to)) {
         s.hasBox[to] = 0;
         s.hasBox[from] = 1;
-        return;
+        return false;
     }
     // The boxes stay sorted, so equal positions compare equal.
     int k = 0;
@@ -789,8 +797,14 @@ void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     if (known != NONE) {
         Node& n = nodeAt(s, known);
         if (!s.cells.empty()) {
-            bool better = cellPacked(s, n) > cellPacked(s, p) || cellParts(s, n) < cellParts(s, p);
-            n.detours = uint16_t(std::min<int>(n.detours, p.detours + !better));
+            bool better = cellPacked(s, n) > cellPacked(s, p) || cellParts(s, n) < cellParts(s, p) ||
+                          n.bound < p.bound;
+            if (p.detours + !better < n.detours) {
+                n.detours = uint16_t(p.detours + !better);
+                // Its entry in the cell no longer matches: it needs another.
+                if (!n.closed && pushes >= n.pushes)
+                    pushCell(s, known);
+            }
         }
         if (pushes < n.pushes) {
             n.pushes = uint16_t(pushes);
@@ -838,7 +852,8 @@ void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
             if (!s.cells.empty()) {
                 int packed = packedBoxes(s, s.childBoxes.data()), parts = floorParts(s);
                 child.cell = cellFor(s, packed, parts);
-                bool better = packed > cellPacked(s, p) || parts < cellParts(s, p);
+                bool better = packed > cellPacked(s, p) || parts < cellParts(s, p) ||
+                              bound < p.bound;
                 child.detours = uint16_t(p.detours + !better);
             }
             uint32_t index = addNode(s, child, s.childBoxes.data());
@@ -854,6 +869,7 @@ void tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     }
     s.hasBox[to] = 0;
     s.hasBox[from] = 1;
+    return throughRoom;
 }
 
 void expand(Search& s, uint32_t index) {
@@ -867,7 +883,16 @@ void expand(Search& s, uint32_t index) {
         fillRow(s, s.parentMatch, i, boxes[i], playerSide(s, boxes[i], s.reach, s.reachStamp));
     startMatching(s, s.parentMatch);
     choosePushes(s, boxes);
-    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full; ++k)
+    // A box that can go into its room now goes there first: the other
+    // pushes wait until no box can.
+    bool roomed = false;
+    if (s.macros)
+        for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full; ++k) {
+            int box = boxes[s.moves[k] / 4], d = s.moves[k] % 4;
+            if (s.roomOf[box + b.offset[d]] >= 0 && s.roomOf[box] < 0)
+                roomed = tryPush(s, index, s.moves[k] / 4, d) || roomed;
+        }
+    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full && !roomed; ++k)
         tryPush(s, index, s.moves[k] / 4, s.moves[k] % 4);
     for (int i = 0; i < s.boxCount; ++i)
         s.hasBox[boxesAt(s, index)[i]] = 0;
@@ -964,16 +989,16 @@ StageEnd runStage(Search& s) {
     pushOpen(s, 0);
     uint64_t expansions = 0;
     double nextReport = elapsed(s) + 0.5;
-    int turns = s.queueCount + (s.cells.empty() ? 0 : s.cellTurns);
+    int turns = s.queueCount + !s.cells.empty();
     for (uint64_t turn = 0;; ++turn) {
         int k = int(turn % turns);
-        uint32_t index;
-        if (k >= s.queueCount) {
-            index = takeFromCells(s);
-            // Every cell and queue holds every position still open.
-            if (index == NONE)
-                return STAGE_EXHAUSTED;
-        } else {
+        if (expansions < CELLS_WAIT)
+            k = int(turn % s.queueCount);
+        uint32_t index = k >= s.queueCount ? takeFromCells(s) : NONE;
+        // The cells hold every position still open, as each queue does; but
+        // only a queue's end is taken for the end of the search.
+        if (index == NONE) {
+            k %= s.queueCount;
             Queue& q = s.queues[k];
             while (q.lowest < q.buckets.size() && q.buckets[q.lowest].empty())
                 ++q.lowest;
@@ -1091,11 +1116,6 @@ void releaseTables(Search& s) {
         std::vector<std::vector<uint32_t>>().swap(q.buckets);
 }
 
-int cellTurnsFromEnv() {
-    const char* v = getenv("CELL_TURNS");
-    return v ? atoi(v) : 2;
-}
-
 }  // namespace
 
 SolveRequest defaultSolveRequest() {
@@ -1139,7 +1159,6 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         search.queueCount = request.fewestPushes ? 1 : 2;
         search.queues[0].weight = request.fewestPushes ? 1 : 3;
         search.queues[1].weight = 20;
-        search.cellTurns = cellTurnsFromEnv();
         for (Queue& q : search.queues)
             q.lowest = 0;
         StageEnd end = runStage(search);
