@@ -531,6 +531,13 @@ uint16_t cellFor(Search& s, int packed, int parts) {
 int cellPacked(const Search& s, const Node& n) { return s.cells[n.cell].key / MOST_PARTS; }
 int cellParts(const Search& s, const Node& n) { return s.cells[n.cell].key % MOST_PARTS + 1; }
 
+// What a push from `parent` to a position with these features adds to the
+// detours of the path.
+int detour(const Search& s, const Node& parent, int packed, int parts, int bound) {
+    bool better = packed > cellPacked(s, parent) || parts < cellParts(s, parent) || bound < parent.bound;
+    return better ? 0 : 1;
+}
+
 uint64_t cellEntry(const Node& n, uint32_t index) {
     return uint64_t(n.detours) << 48 | uint64_t(n.bound) << 32 | index;
 }
@@ -797,10 +804,9 @@ bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     if (known != NONE) {
         Node& n = nodeAt(s, known);
         if (!s.cells.empty()) {
-            bool better = cellPacked(s, n) > cellPacked(s, p) || cellParts(s, n) < cellParts(s, p) ||
-                          n.bound < p.bound;
-            if (p.detours + !better < n.detours) {
-                n.detours = uint16_t(p.detours + !better);
+            int detours = p.detours + detour(s, p, cellPacked(s, n), cellParts(s, n), n.bound);
+            if (detours < n.detours) {
+                n.detours = uint16_t(detours);
                 // Its entry in the cell no longer matches: it needs another.
                 if (!n.closed && pushes >= n.pushes)
                     pushCell(s, known);
@@ -852,9 +858,7 @@ bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
             if (!s.cells.empty()) {
                 int packed = packedBoxes(s, s.childBoxes.data()), parts = floorParts(s);
                 child.cell = cellFor(s, packed, parts);
-                bool better = packed > cellPacked(s, p) || parts < cellParts(s, p) ||
-                              bound < p.bound;
-                child.detours = uint16_t(p.detours + !better);
+                child.detours = uint16_t(p.detours + detour(s, p, packed, parts, int(bound)));
             }
             uint32_t index = addNode(s, child, s.childBoxes.data());
             if (index != NONE) {
