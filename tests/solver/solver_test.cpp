@@ -147,6 +147,31 @@ TEST(Solver, SolvesPublishedLevels) {
         expectReplays(rows, solve(rows));
 }
 
+// A box at a room's door is taken through the room in one move, turns and
+// all; the pushes of that move must replay one by one, and a room whose far
+// goal no box can reach is still proved hopeless.
+TEST(Solver, TakesBoxesThroughGoalRooms) {
+    const struct {
+        const char* what;
+        Rows rows;
+        SolveOutcome outcome;
+    } cases[] = {
+        {"a room whose deepest goals are round a corner",
+         {" #######", " #@    #", " # $$$ #", " #  $  #", " ### ###", "  #  .#", "  # ..#", "  #  .#", "  #####"},
+         SOLVE_SOLVED},
+        {"a room whose last goal no push can reach",
+         {" #######", " #@    #", " # $$$ #", " #  $  #", " ### ###", "   #.#", "   #.##", "   #..#", "   ####"},
+         SOLVE_NO_SOLUTION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolveResult result = solve(c.rows);
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (c.outcome == SOLVE_SOLVED)
+            expectReplays(c.rows, result);
+    }
+}
+
 TEST(Replay, StopsAtTheMoveThatCannotBeMade) {
     const Rows level = {"#######", "#@ $ .#", "#  #  #", "#######"};
     const struct {
