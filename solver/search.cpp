@@ -33,7 +33,7 @@ struct Node {
     uint8_t run;         // squares the box went in one go (a tunnel)
     uint8_t closed;
     uint16_t cell;       // where its features put it, below
-    uint16_t detours;    // pushes on its path that improved no feature
+    uint16_t detours;    // pushes on its path that improved nothing: see detour()
 };
 
 // The matching of boxes to goals: potentials and assignment, kept from the
@@ -900,7 +900,6 @@ void expand(Search& s, uint32_t index) {
         tryPush(s, index, s.moves[k] / 4, s.moves[k] % 4);
     for (int i = 0; i < s.boxCount; ++i)
         s.hasBox[boxesAt(s, index)[i]] = 0;
-    (void)b;
 }
 
 void prepare(Search& s, const Board& board, const SolveRequest& request) {
@@ -955,7 +954,7 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
         layGoals(s);
         s.cellOfKey.assign(size_t(s.boxCount + 1) * MOST_PARTS, -1);
     }
-    s.fixedBytes = uint64_t(n) * 48 + board.distance.size() * 2 + board.anySide.size() * 2 +
+    s.fixedBytes = uint64_t(n) * 96 + board.distance.size() * 2 + board.anySide.size() * 2 +
                    uint64_t(s.boxCount) * s.goalCount * 16;
 }
 
