@@ -444,8 +444,10 @@ uint32_t findNode(Search& s, uint64_t hash, uint16_t player, const uint16_t* box
 }
 
 // Goals in the order they can be filled: taking boxes off a full set of
-// goals, those that can be pulled one square away come off first, so they
-// are the ones to fill last. Goals in the open all come off at once.
+// goals, those the player can walk up to and pull one square away come off
+// first, so they are the ones to fill last. Goals in the open all come off
+// at once. When the player's own square is a goal, or no box can be reached
+// that way, the pull alone decides.
 void layGoals(Search& s) {
     const Board& b = *s.board;
     s.goalLayer.assign(b.squares, -1);
@@ -454,16 +456,35 @@ void layGoals(Search& s) {
         boxed[g] = 1;
     std::vector<uint16_t> left(b.goals), going;
     int layer = 0;
+    going.reserve(left.size());
+    std::vector<uint8_t> reached(b.squares, 0);
+    std::vector<int> queue;
     for (; !left.empty(); ++layer) {
-        going.clear();
-        for (uint16_t g : left)
-            for (int d = 0; d < 4; ++d) {
-                int near = g + b.offset[d], far = near + b.offset[d];
-                if (!b.wall[near] && !boxed[near] && !b.wall[far] && !boxed[far]) {
-                    going.push_back(g);
-                    break;
+        // Where the player can walk with the goals still boxed.
+        std::fill(reached.begin(), reached.end(), 0);
+        bool aware = !boxed[b.player];
+        if (aware) {
+            queue.assign(1, b.player);
+            reached[b.player] = 1;
+            for (size_t head = 0; head < queue.size(); ++head)
+                for (int d = 0; d < 4; ++d) {
+                    int n = queue[head] + b.offset[d];
+                    if (!b.wall[n] && !boxed[n] && !reached[n]) {
+                        reached[n] = 1;
+                        queue.push_back(n);
+                    }
                 }
-            }
+        }
+        for (int pass = aware ? 0 : 1; pass < 2 && going.empty(); ++pass)
+            for (uint16_t g : left)
+                for (int d = 0; d < 4; ++d) {
+                    int near = g + b.offset[d], far = near + b.offset[d];
+                    if (!b.wall[near] && !boxed[near] && !b.wall[far] && !boxed[far] &&
+                        (pass == 1 || reached[near])) {
+                        going.push_back(g);
+                        break;
+                    }
+                }
         if (going.empty())
             going = left;
         for (uint16_t g : going) {
@@ -471,6 +492,7 @@ void layGoals(Search& s) {
             boxed[g] = 0;
             left.erase(std::find(left.begin(), left.end(), g));
         }
+        going.clear();
     }
     s.layerSize.assign(layer, 0);
     s.layerFilled.assign(layer, 0);
