@@ -517,12 +517,15 @@ int packedBoxes(Search& s, const uint16_t* boxes) {
 }
 
 // How many parts the boxes cut the floor into, counting up to MOST_PARTS.
+// The player's part has just been walked (childReach), so it counts as one
+// without being walked again.
 int floorParts(Search& s) {
     const Board& b = *s.board;
     ++s.partStamp;
-    int parts = 0;
+    int parts = 1;
     for (int square = 0; square < b.squares; ++square) {
-        if (b.wall[square] || s.hasBox[square] || s.partSeen[square] == s.partStamp)
+        if (b.wall[square] || s.hasBox[square] || s.partSeen[square] == s.partStamp ||
+            s.childReach[square] == s.childStamp)
             continue;
         ++parts;
         size_t tail = 0;
