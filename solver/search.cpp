@@ -308,11 +308,47 @@ bool frozen(Search& s, int square) {
     return true;
 }
 
+// With boxes frozen on goals standing as walls for good, whether some empty
+// goal can no longer be reached by any other box, even one that could move
+// anywhere a push leaves the player room for. Every goal needs a box when
+// there are as many boxes as goals, so that is lost.
+bool goalCutOff(Search& s) {
+    const Board& b = *s.board;
+    for (uint16_t g : b.goals) {
+        if (s.hasBox[g])
+            continue;
+        ++s.partStamp;
+        s.partSeen[g] = s.partStamp;
+        size_t tail = 0;
+        s.queue[tail++] = g;
+        bool reached = false;
+        for (size_t head = 0; head < tail && !reached; ++head)
+            for (int d = 0; d < 4; ++d) {
+                int from = s.queue[head] - b.offset[d], behind = from - b.offset[d];
+                if (b.wall[from] || s.marked[from] || s.partSeen[from] == s.partStamp || b.wall[behind] ||
+                    s.marked[behind])
+                    continue;
+                if (s.hasBox[from]) {
+                    reached = true;
+                    break;
+                }
+                s.partSeen[from] = s.partStamp;
+                s.queue[tail++] = uint16_t(from);
+            }
+        if (!reached)
+            return true;
+    }
+    return false;
+}
+
 bool freezeDeadlock(Search& s, int square) {
     bool stuck = false;
-    if (frozen(s, square))
+    if (frozen(s, square)) {
         for (uint16_t box : s.markStack)
             stuck = stuck || !s.board->goal[box];
+        if (!stuck && s.boxCount == s.goalCount)
+            stuck = goalCutOff(s);
+    }
     for (uint16_t box : s.markStack)
         s.marked[box] = 0;
     s.markStack.clear();
