@@ -564,17 +564,7 @@ int floorParts(Search& s) {
             s.childReach[square] == s.childStamp)
             continue;
         ++parts;
-        size_t tail = 0;
-        s.queue[tail++] = uint16_t(square);
-        s.partSeen[square] = s.partStamp;
-        for (size_t head = 0; head < tail; ++head)
-            for (int d = 0; d < 4; ++d) {
-                int n = s.queue[head] + b.offset[d];
-                if (!b.wall[n] && !s.hasBox[n] && s.partSeen[n] != s.partStamp) {
-                    s.partSeen[n] = s.partStamp;
-                    s.queue[tail++] = uint16_t(n);
-                }
-            }
+        walk(s, square, s.partSeen, s.partStamp);
     }
     return std::min(parts, MOST_PARTS);
 }
@@ -950,15 +940,17 @@ void expand(Search& s, uint32_t index) {
     choosePushes(s, boxes);
     // A box that can go into its room now goes there first: the other
     // pushes wait until no box can.
+    auto intoRoom = [&](uint16_t move) {
+        int box = boxes[move / 4];
+        return s.macros && s.roomOf[box + b.offset[move % 4]] >= 0 && s.roomOf[box] < 0;
+    };
     bool roomed = false;
-    if (s.macros)
-        for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full; ++k) {
-            int box = boxes[s.moves[k] / 4], d = s.moves[k] % 4;
-            if (s.roomOf[box + b.offset[d]] >= 0 && s.roomOf[box] < 0)
-                roomed = tryPush(s, index, s.moves[k] / 4, d) || roomed;
-        }
+    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full; ++k)
+        if (intoRoom(s.moves[k]))
+            roomed = tryPush(s, index, s.moves[k] / 4, s.moves[k] % 4) || roomed;
     for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full && !roomed; ++k)
-        tryPush(s, index, s.moves[k] / 4, s.moves[k] % 4);
+        if (!intoRoom(s.moves[k]))
+            tryPush(s, index, s.moves[k] / 4, s.moves[k] % 4);
     for (int i = 0; i < s.boxCount; ++i)
         s.hasBox[boxesAt(s, index)[i]] = 0;
 }
