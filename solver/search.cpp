@@ -114,6 +114,18 @@ struct Search {
     uint32_t fenceStamp;
     std::vector<uint16_t> moves;       // candidate pushes: box index * 4 + direction
     std::vector<uint16_t> corralMoves, bestMoves;
+    // The small search of a corral's boxes alone, below.
+    std::vector<uint8_t> aloneBox;       // swapped in for hasBox while it runs
+    std::vector<uint16_t> aloneStates;   // [state * (boxes + 1)]: player, then boxes sorted
+    std::vector<uint32_t> aloneSlots;    // state + 1, in a table cleared by stamps
+    std::vector<uint32_t> aloneSlotStamp;
+    uint32_t aloneStamp;
+    std::vector<uint32_t> aloneReach;
+    uint32_t aloneReachStamp;
+    std::vector<uint16_t> corralSquares;
+    // Answers already found, by the boxes and the player's lowest square:
+    // [slot * CORRAL_RECORD]: length, lost, then the state; length 0 empty.
+    std::vector<uint16_t> corralAnswers;
     Matching parentMatch, childMatch;
 
     std::vector<Cell> cells;
@@ -422,7 +434,128 @@ bool corralPushes(Search& s, const uint16_t* boxes, int which) {
     return needed;
 }
 
-void choosePushes(Search& s, const uint16_t* boxes) {
+// A corral's boxes alone on the floor, every other box taken away, must
+// still either open the corral to the player or all stand on goals: taking
+// boxes away only frees the others, so a search of those few boxes that
+// exhausts without doing either proves the position lost. It gives up, and
+// proves nothing, past CORRAL_MOST_STATES positions.
+const int CORRAL_MOST_BOXES = 10;
+const uint32_t CORRAL_MOST_STATES = 1000;
+const uint32_t CORRAL_SLOTS = 4096;
+const int CORRAL_RECORD = CORRAL_MOST_BOXES + 3;
+const uint32_t CORRAL_ANSWERS = 1u << 13;
+
+uint64_t stateHash(const uint16_t* state, int length) {
+    uint64_t hash = 0;
+    for (int i = 0; i < length; ++i)
+        hash = (hash ^ state[i]) * 0x100000001B3ull;
+    return hash;
+}
+
+// Adds the state to the small search's table; false when it was there.
+bool addAlone(Search& s, const uint16_t* state, int length, uint32_t* count) {
+    uint64_t hash = stateHash(state, length);
+    for (uint32_t slot = uint32_t(hash >> 20) & (CORRAL_SLOTS - 1);; slot = (slot + 1) & (CORRAL_SLOTS - 1)) {
+        if (s.aloneSlotStamp[slot] != s.aloneStamp) {
+            s.aloneSlotStamp[slot] = s.aloneStamp;
+            s.aloneSlots[slot] = *count;
+            memcpy(&s.aloneStates[size_t(*count) * length], state, 2 * length);
+            ++*count;
+            return true;
+        }
+        if (!memcmp(&s.aloneStates[size_t(s.aloneSlots[slot]) * length], state, 2 * length))
+            return false;
+    }
+}
+
+bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
+    const Board& b = *s.board;
+    uint16_t state[CORRAL_MOST_BOXES + 1];
+    int k = 0;
+    bool allOnGoals = true;
+    for (int i = 0; i < s.boxCount; ++i)
+        if (corralFenceBox(s, boxes[i], which)) {
+            if (k == CORRAL_MOST_BOXES)
+                return false;
+            state[1 + k++] = boxes[i];
+            allOnGoals = allOnGoals && b.goal[boxes[i]];
+        }
+    if (allOnGoals)
+        return false;
+    // The player's square among all the boxes tells which part of the floor
+    // it has with these boxes alone, so it keys the answer without a walk.
+    int length = k + 1;
+    state[0] = uint16_t(player);
+    uint16_t* answer = &s.corralAnswers[(stateHash(state, length) & (CORRAL_ANSWERS - 1)) * CORRAL_RECORD];
+    if (answer[0] == length && !memcmp(answer + 2, state, 2 * length))
+        return answer[1] != 0;
+    answer[0] = uint16_t(length);
+    memcpy(answer + 2, state, 2 * length);
+    s.corralSquares.clear();
+    for (int square = 0; square < b.squares; ++square)
+        if (inCorral(s, square, which))
+            s.corralSquares.push_back(uint16_t(square));
+    s.hasBox.swap(s.aloneBox);
+    for (int j = 1; j < length; ++j)
+        s.hasBox[state[j]] = 1;
+    ++s.childStamp;
+    state[0] = walk(s, player, s.childReach, s.childStamp);
+    ++s.aloneStamp;
+    uint32_t count = 0;
+    addAlone(s, state, length, &count);
+    bool lost = true;
+    for (uint32_t head = 0; head < count && lost; ++head) {
+        memcpy(state, &s.aloneStates[size_t(head) * length], 2 * length);
+        for (int j = 1; j < length; ++j)
+            s.hasBox[state[j]] = 1;
+        ++s.aloneReachStamp;
+        walk(s, state[0], s.aloneReach, s.aloneReachStamp);
+        for (int j = 1; j < length && lost; ++j)
+            for (int d = 0; d < 4 && lost; ++d) {
+                int box = state[j], to = box + b.offset[d], from = box - b.offset[d];
+                if (s.aloneReach[from] != s.aloneReachStamp || b.wall[to] || s.hasBox[to] || b.dead[to])
+                    continue;
+                s.hasBox[box] = 0;
+                s.hasBox[to] = 1;
+                bool stuck = frozen(s, to);
+                if (stuck) {
+                    stuck = false;
+                    for (uint16_t m : s.markStack)
+                        stuck = stuck || !b.goal[m];
+                    for (uint16_t m : s.markStack)
+                        s.marked[m] = 0;
+                    s.markStack.clear();
+                }
+                if (!stuck) {
+                    uint16_t child[CORRAL_MOST_BOXES + 1];
+                    memcpy(child, state, 2 * length);
+                    child[j] = uint16_t(to);
+                    for (int i = j; i > 1 && child[i] < child[i - 1]; --i)
+                        std::swap(child[i], child[i - 1]);
+                    for (int i = j; i + 1 < length && child[i] > child[i + 1]; ++i)
+                        std::swap(child[i], child[i + 1]);
+                    ++s.childStamp;
+                    child[0] = walk(s, box, s.childReach, s.childStamp);
+                    bool done = true;
+                    for (int i = 1; i < length; ++i)
+                        done = done && b.goal[child[i]];
+                    for (uint16_t square : s.corralSquares)
+                        done = done || s.childReach[square] == s.childStamp;
+                    if (done || (addAlone(s, child, length, &count) && count == CORRAL_MOST_STATES))
+                        lost = false;
+                }
+                s.hasBox[to] = 0;
+                s.hasBox[box] = 1;
+            }
+        for (int j = 1; j < length; ++j)
+            s.hasBox[state[j]] = 0;
+    }
+    s.hasBox.swap(s.aloneBox);
+    answer[1] = lost;
+    return lost;
+}
+
+void choosePushes(Search& s, const uint16_t* boxes, int player) {
     const Board& b = *s.board;
     s.moves.clear();
     for (int i = 0; i < s.boxCount; ++i) {
@@ -456,6 +589,11 @@ void choosePushes(Search& s, const uint16_t* boxes) {
                     }
                 }
             ++parts;
+        }
+    for (int which = 0; which < parts; ++which)
+        if (corralDeadlock(s, boxes, player, which)) {
+            s.moves.clear();
+            return;
         }
     bool found = false;
     for (int which = parts > 1 ? -1 : 0; which < parts; ++which) {
@@ -937,7 +1075,7 @@ void expand(Search& s, uint32_t index) {
     for (int i = 0; i < s.boxCount; ++i)
         fillRow(s, s.parentMatch, i, boxes[i], playerSide(s, boxes[i], s.reach, s.reachStamp));
     startMatching(s, s.parentMatch);
-    choosePushes(s, boxes);
+    choosePushes(s, boxes, nodeAt(s, index).player);
     // A box that can go into its room now goes there first: the other
     // pushes wait until no box can.
     auto intoRoom = [&](uint16_t move) {
@@ -987,6 +1125,15 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
     s.fenceMark.assign(n, 0);
     s.fenceStamp = 0;
     s.fence.reserve(s.boxCount);
+    s.aloneBox.assign(n, 0);
+    s.aloneStates.assign(size_t(CORRAL_MOST_STATES) * (CORRAL_MOST_BOXES + 1), 0);
+    s.aloneSlots.assign(CORRAL_SLOTS, 0);
+    s.aloneSlotStamp.assign(CORRAL_SLOTS, 0);
+    s.aloneStamp = 0;
+    s.aloneReach.assign(n, 0);
+    s.aloneReachStamp = 0;
+    s.corralSquares.reserve(n);
+    s.corralAnswers.assign(size_t(CORRAL_ANSWERS) * CORRAL_RECORD, 0);
     for (Matching* m : {&s.parentMatch, &s.childMatch}) {
         m->cost.assign(size_t(s.boxCount) * s.goalCount, 0);
         m->u.assign(s.boxCount + 1, 0);
@@ -1008,7 +1155,8 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
         s.cellOfKey.assign(size_t(s.boxCount + 1) * MOST_PARTS, -1);
     }
     s.fixedBytes = uint64_t(n) * 96 + board.distance.size() * 2 + board.anySide.size() * 2 +
-                   uint64_t(s.boxCount) * s.goalCount * 16;
+                   uint64_t(s.boxCount) * s.goalCount * 16 + s.corralAnswers.size() * 2 +
+                   s.aloneStates.size() * 2 + uint64_t(CORRAL_SLOTS) * 8;
 }
 
 enum StageEnd { STAGE_SOLVED, STAGE_EXHAUSTED, STAGE_STOPPED };
