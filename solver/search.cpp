@@ -482,6 +482,20 @@ bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
         }
     if (allOnGoals)
         return false;
+    int fenceCount = k;
+    for (int i = 0; i < s.boxCount && k < CORRAL_MOST_BOXES; ++i) {
+        int box = boxes[i];
+        if (corralFenceBox(s, box, which))
+            continue;
+        bool touches = false;
+        for (int d = 0; d < 4; ++d)
+            touches = touches || corralFenceBox(s, box + b.offset[d], which);
+        if (touches)
+            state[1 + k++] = uint16_t(box);
+    }
+    for (int i = fenceCount + 1; i <= k; ++i)
+        for (int j = i; j > 1 && state[j] < state[j - 1]; --j)
+            std::swap(state[j], state[j - 1]);
     // The player's square among all the boxes tells which part of the floor
     // it has with these boxes alone, so it keys the answer without a walk.
     int length = k + 1;
