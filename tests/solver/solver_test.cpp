@@ -72,6 +72,29 @@ TEST(Solver, ProvesUnsolvableLevelsHaveNoSolution) {
     }
 }
 
+TEST(Solver, SeesALostCorralBeforeSearchingTheRestOfTheRoom) {
+    // Bottom right, the two boxes around the walled-in square can each only
+    // go onto the one goal between them. Nothing freezes, no square is dead,
+    // and the player can push both; six other boxes around the room would
+    // keep a search that does not see it busy for minutes.
+    const Rows rows = {
+        "################",
+        "#@             #",
+        "#  $   $   $   #",
+        "#   .    .   . #",
+        "#  $   .   $   #",
+        "#   .    .   #$#",
+        "#            $.#",
+        "#            # #",
+        "################",
+    };
+    SolveRequest request = defaultSolveRequest();
+    request.memoryBytes = uint64_t(16) << 20;
+    SolveResult result = solveLevel(rows, request);
+    EXPECT_EQ(result.outcome, SOLVE_NO_SOLUTION);
+    EXPECT_LT(result.positions, 100u);
+}
+
 TEST(Solver, SaysWhyRowsAreNoLevel) {
     const struct {
         Rows rows;
