@@ -443,7 +443,9 @@ const int CORRAL_MOST_BOXES = 10;
 const uint32_t CORRAL_MOST_STATES = 1000;
 const uint32_t CORRAL_SLOTS = 4096;
 const int CORRAL_RECORD = CORRAL_MOST_BOXES + 3;
-const uint32_t CORRAL_ANSWERS = 1u << 13;
+// The answers kept take a thirty-second of the search's memory, in a
+// power of two of records: a level's corrals come back in many positions.
+const uint32_t CORRAL_FEWEST_ANSWERS = 1u << 10, CORRAL_MOST_ANSWERS = 1u << 20;
 
 uint64_t stateHash(const uint16_t* state, int length) {
     uint64_t hash = 0;
@@ -500,7 +502,8 @@ bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
     // it has with these boxes alone, so it keys the answer without a walk.
     int length = k + 1;
     state[0] = uint16_t(player);
-    uint16_t* answer = &s.corralAnswers[(stateHash(state, length) & (CORRAL_ANSWERS - 1)) * CORRAL_RECORD];
+    size_t slot = stateHash(state, length) >> 24 & (s.corralAnswers.size() / CORRAL_RECORD - 1);
+    uint16_t* answer = &s.corralAnswers[slot * CORRAL_RECORD];
     if (answer[0] == length && !memcmp(answer + 2, state, 2 * length))
         return answer[1] != 0;
     answer[0] = uint16_t(length);
@@ -1147,7 +1150,10 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
     s.aloneReach.assign(n, 0);
     s.aloneReachStamp = 0;
     s.corralSquares.reserve(n);
-    s.corralAnswers.assign(size_t(CORRAL_ANSWERS) * CORRAL_RECORD, 0);
+    size_t answers = CORRAL_FEWEST_ANSWERS;
+    while (answers < CORRAL_MOST_ANSWERS && answers * 2 * CORRAL_RECORD * 2 <= request.memoryBytes / 32)
+        answers *= 2;
+    s.corralAnswers.assign(answers * CORRAL_RECORD, 0);
     for (Matching* m : {&s.parentMatch, &s.childMatch}) {
         m->cost.assign(size_t(s.boxCount) * s.goalCount, 0);
         m->u.assign(s.boxCount + 1, 0);
