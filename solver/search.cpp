@@ -353,12 +353,15 @@ bool goalCutOff(Search& s) {
     return false;
 }
 
-bool freezeDeadlock(Search& s, int square) {
+// Whether the box just pushed to `square` froze a box off a goal. With
+// every box of the level standing (`allBoxes`), boxes frozen on goals may
+// also have cut a goal off.
+bool freezeDeadlock(Search& s, int square, bool allBoxes) {
     bool stuck = false;
     if (frozen(s, square)) {
         for (uint16_t box : s.markStack)
             stuck = stuck || !s.board->goal[box];
-        if (!stuck && s.boxCount == s.goalCount)
+        if (!stuck && allBoxes && s.boxCount == s.goalCount)
             stuck = goalCutOff(s);
     }
     for (uint16_t box : s.markStack)
@@ -470,34 +473,43 @@ bool addAlone(Search& s, const uint16_t* state, int length, uint32_t* count) {
     }
 }
 
-bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
+// The boxes searched, sorted, into chosen: the fence, then as many as there
+// is room for of the boxes that touch it, which hem the fence in; any boxes
+// would prove a loss as well. 0 when the fence is too long or all on goals.
+int corralBoxes(Search& s, const uint16_t* boxes, int which, uint16_t* chosen) {
     const Board& b = *s.board;
-    uint16_t state[CORRAL_MOST_BOXES + 1];
     int k = 0;
     bool allOnGoals = true;
     for (int i = 0; i < s.boxCount; ++i)
         if (corralFenceBox(s, boxes[i], which)) {
             if (k == CORRAL_MOST_BOXES)
-                return false;
-            state[1 + k++] = boxes[i];
+                return 0;
+            chosen[k++] = boxes[i];
             allOnGoals = allOnGoals && b.goal[boxes[i]];
         }
     if (allOnGoals)
-        return false;
-    int fenceCount = k;
+        return 0;
+    int fence = k;
     for (int i = 0; i < s.boxCount && k < CORRAL_MOST_BOXES; ++i) {
         int box = boxes[i];
-        if (corralFenceBox(s, box, which))
-            continue;
         bool touches = false;
         for (int d = 0; d < 4; ++d)
             touches = touches || corralFenceBox(s, box + b.offset[d], which);
-        if (touches)
-            state[1 + k++] = uint16_t(box);
+        if (touches && !corralFenceBox(s, box, which))
+            chosen[k++] = uint16_t(box);
     }
-    for (int i = fenceCount + 1; i <= k; ++i)
-        for (int j = i; j > 1 && state[j] < state[j - 1]; --j)
-            std::swap(state[j], state[j - 1]);
+    for (int i = fence; i < k; ++i)
+        for (int j = i; j > 0 && chosen[j] < chosen[j - 1]; --j)
+            std::swap(chosen[j], chosen[j - 1]);
+    return k;
+}
+
+bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
+    const Board& b = *s.board;
+    uint16_t state[CORRAL_MOST_BOXES + 1];
+    int k = corralBoxes(s, boxes, which, state + 1);
+    if (k == 0)
+        return false;
     // The player's square among all the boxes tells which part of the floor
     // it has with these boxes alone, so it keys the answer without a walk.
     int length = k + 1;
@@ -534,16 +546,7 @@ bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
                     continue;
                 s.hasBox[box] = 0;
                 s.hasBox[to] = 1;
-                bool stuck = frozen(s, to);
-                if (stuck) {
-                    stuck = false;
-                    for (uint16_t m : s.markStack)
-                        stuck = stuck || !b.goal[m];
-                    for (uint16_t m : s.markStack)
-                        s.marked[m] = 0;
-                    s.markStack.clear();
-                }
-                if (!stuck) {
+                if (!freezeDeadlock(s, to, false)) {
                     uint16_t child[CORRAL_MOST_BOXES + 1];
                     memcpy(child, state, 2 * length);
                     child[j] = uint16_t(to);
@@ -986,7 +989,7 @@ bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
         run += int(s.pathTaken.size());
         ++s.macroPushes;
     }
-    if (freezeDeadlock(s, to)) {
+    if (freezeDeadlock(s, to, true)) {
         s.hasBox[to] = 0;
         s.hasBox[from] = 1;
         return false;
