@@ -445,6 +445,7 @@ bool corralPushes(Search& s, const uint16_t* boxes, int which) {
 const int CORRAL_MOST_BOXES = 10;
 const uint32_t CORRAL_MOST_STATES = 1000;
 const uint32_t CORRAL_SLOTS = 4096;
+static_assert(CORRAL_MOST_STATES < CORRAL_SLOTS, "the small search's table must never fill");
 const int CORRAL_RECORD = CORRAL_MOST_BOXES + 3;
 // The answers kept take a thirty-second of the search's memory, in a
 // power of two of records: a level's corrals come back in many positions.
