@@ -117,7 +117,7 @@ struct Search {
     // The small search of a corral's boxes alone, below.
     std::vector<uint8_t> aloneBox;       // swapped in for hasBox while it runs
     std::vector<uint16_t> aloneStates;   // [state * (boxes + 1)]: player, then boxes sorted
-    std::vector<uint32_t> aloneSlots;    // state + 1, in a table cleared by stamps
+    std::vector<uint32_t> aloneSlots;    // a state's number, in a table cleared by stamps
     std::vector<uint32_t> aloneSlotStamp;
     uint32_t aloneStamp;
     std::vector<uint32_t> aloneReach;
@@ -481,11 +481,13 @@ int corralBoxes(Search& s, const uint16_t* boxes, int which, uint16_t* chosen) {
     const Board& b = *s.board;
     int k = 0;
     bool allOnGoals = true;
+    ++s.fenceStamp;
     for (int i = 0; i < s.boxCount; ++i)
         if (corralFenceBox(s, boxes[i], which)) {
             if (k == CORRAL_MOST_BOXES)
                 return 0;
             chosen[k++] = boxes[i];
+            s.fenceMark[boxes[i]] = s.fenceStamp;
             allOnGoals = allOnGoals && b.goal[boxes[i]];
         }
     if (allOnGoals)
@@ -495,8 +497,8 @@ int corralBoxes(Search& s, const uint16_t* boxes, int which, uint16_t* chosen) {
         int box = boxes[i];
         bool touches = false;
         for (int d = 0; d < 4; ++d)
-            touches = touches || corralFenceBox(s, box + b.offset[d], which);
-        if (touches && !corralFenceBox(s, box, which))
+            touches = touches || s.fenceMark[box + b.offset[d]] == s.fenceStamp;
+        if (touches && s.fenceMark[box] != s.fenceStamp)
             chosen[k++] = uint16_t(box);
     }
     for (int i = fence; i < k; ++i)
@@ -515,12 +517,14 @@ bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
     // it has with these boxes alone, so it keys the answer without a walk.
     int length = k + 1;
     state[0] = uint16_t(player);
-    size_t slot = stateHash(state, length) >> 24 & (s.corralAnswers.size() / CORRAL_RECORD - 1);
+    size_t slot = (stateHash(state, length) >> 24) & (s.corralAnswers.size() / CORRAL_RECORD - 1);
     uint16_t* answer = &s.corralAnswers[slot * CORRAL_RECORD];
     if (answer[0] == length && !memcmp(answer + 2, state, 2 * length))
         return answer[1] != 0;
     answer[0] = uint16_t(length);
     memcpy(answer + 2, state, 2 * length);
+    // Breadth first over the boxes alone, the player's part normalised to
+    // its lowest square as in the search itself.
     s.corralSquares.clear();
     for (int square = 0; square < b.squares; ++square)
         if (inCorral(s, square, which))
@@ -611,6 +615,7 @@ void choosePushes(Search& s, const uint16_t* boxes, int player) {
                 }
             ++parts;
         }
+    // A corral lost for good leaves the position nothing worth pushing.
     for (int which = 0; which < parts; ++which)
         if (corralDeadlock(s, boxes, player, which)) {
             s.moves.clear();
@@ -1155,7 +1160,8 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
     s.aloneReachStamp = 0;
     s.corralSquares.reserve(n);
     size_t answers = CORRAL_FEWEST_ANSWERS;
-    while (answers < CORRAL_MOST_ANSWERS && answers * 2 * CORRAL_RECORD * 2 <= request.memoryBytes / 32)
+    while (answers < CORRAL_MOST_ANSWERS &&
+           (answers * 2) * CORRAL_RECORD * sizeof(uint16_t) <= request.memoryBytes / 32)
         answers *= 2;
     s.corralAnswers.assign(answers * CORRAL_RECORD, 0);
     for (Matching* m : {&s.parentMatch, &s.childMatch}) {
