@@ -1184,7 +1184,8 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
         layGoals(s);
         s.cellOfKey.assign(size_t(s.boxCount + 1) * MOST_PARTS, -1);
     }
-    s.fixedBytes = uint64_t(n) * 96 + board.distance.size() * 2 + board.anySide.size() * 2 +
+    // Some 115 bytes of tables for every square, the board's own included.
+    s.fixedBytes = uint64_t(n) * 120 + board.distance.size() * 2 + board.anySide.size() * 2 +
                    uint64_t(s.boxCount) * s.goalCount * 16 + s.corralAnswers.size() * 2 +
                    s.aloneStates.size() * 2 + uint64_t(CORRAL_SLOTS) * 8;
 }
