@@ -82,10 +82,15 @@ struct Search {
     const Board* board;
     const SolveRequest* request;
     bool macros;
+    // Macros that keep every position a push reaches: a move through a room
+    // stands beside the push that began it instead of in its place, no push
+    // waits for it, and a box pushed down a corridor stops at its last
+    // square instead of coming out of it.
+    bool keepPushes;
     int boxCount;
     int goalCount;
     std::chrono::steady_clock::time_point start;
-    double secondsBefore;  // spent by earlier stages
+    double stopAt;  // seconds from the start at which this stage stops; 0 never
 
     std::vector<std::vector<Node>> nodeChunks;
     std::vector<std::vector<uint16_t>> boxChunks;
@@ -179,8 +184,7 @@ void notePeak(Search& s) { s.peakBytes = std::max(s.peakBytes, tableBytes(s)); }
 bool fits(const Search& s, uint64_t more) { return tableBytes(s) + more <= s.request->memoryBytes; }
 
 double elapsed(const Search& s) {
-    return s.secondsBefore +
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
 }
 
 // Marks what the player can walk to from a square; answers its lowest square.
@@ -960,8 +964,11 @@ void noteRoomMove(Search& s, uint32_t node, int d, int pushes) {
     s.openBytes += s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move) - before;
 }
 
-// Answers whether the move went through a room.
-bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
+// How a push went on: no further than a corridor, or through a room (only
+// when asked `viaRoom`) to a position kept, or to one dropped as lost.
+enum PushEnd { PUSH_PLAIN, PUSH_THROUGH_ROOM, PUSH_ROOM_LOST };
+
+PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
     const Board& b = *s.board;
     Node p = nodeAt(s, parent);
     const uint16_t* boxes = boxesAt(s, parent);
@@ -973,7 +980,8 @@ bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
         int across1 = b.offset[(d + 1) % 4], across2 = b.offset[(d + 3) % 4];
         while (run < 255 && !b.goal[to] && b.wall[to + across1] && b.wall[to + across2]) {
             int next = to + b.offset[d];
-            if (b.wall[next] || s.hasBox[next] || b.dead[next])
+            if (b.wall[next] || s.hasBox[next] || b.dead[next] ||
+                (s.keepPushes && !(b.wall[next + across1] && b.wall[next + across2])))
                 break;
             to = next;
             ++run;
@@ -985,7 +993,7 @@ bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     s.hasBox[to] = 1;
     int last = d;  // the direction of the move's last push
     bool throughRoom = false;
-    if (s.macros && s.roomOf[to] >= 0 && roomPath(s, to, (d + 2) % 4)) {
+    if (viaRoom && s.macros && s.roomOf[to] >= 0 && roomPath(s, to, (d + 2) % 4)) {
         throughRoom = true;
         s.hasBox[to] = 0;
         for (uint8_t e : s.pathTaken)
@@ -998,7 +1006,7 @@ bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     if (freezeDeadlock(s, to, true)) {
         s.hasBox[to] = 0;
         s.hasBox[from] = 1;
-        return false;
+        return throughRoom ? PUSH_ROOM_LOST : PUSH_PLAIN;
     }
     // The boxes stay sorted, so equal positions compare equal.
     int k = 0;
@@ -1088,7 +1096,7 @@ bool tryPush(Search& s, uint32_t parent, int boxIndex, int d) {
     }
     s.hasBox[to] = 0;
     s.hasBox[from] = 1;
-    return throughRoom;
+    return throughRoom ? PUSH_THROUGH_ROOM : PUSH_PLAIN;
 }
 
 void expand(Search& s, uint32_t index) {
@@ -1103,18 +1111,24 @@ void expand(Search& s, uint32_t index) {
     startMatching(s, s.parentMatch);
     choosePushes(s, boxes, nodeAt(s, index).player);
     // A box that can go into its room now goes there first: the other
-    // pushes wait until no box can.
+    // pushes wait until no box can, unless every push is kept.
     auto intoRoom = [&](uint16_t move) {
         int box = boxes[move / 4];
         return s.macros && s.roomOf[box + b.offset[move % 4]] >= 0 && s.roomOf[box] < 0;
     };
+    auto push = [&](uint16_t move) {
+        PushEnd end = tryPush(s, index, move / 4, move % 4, true);
+        if (end != PUSH_PLAIN && s.keepPushes && s.solution == NONE && !s.full)
+            tryPush(s, index, move / 4, move % 4, false);
+        return end == PUSH_THROUGH_ROOM && !s.keepPushes;
+    };
     bool roomed = false;
     for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full; ++k)
         if (intoRoom(s.moves[k]))
-            roomed = tryPush(s, index, s.moves[k] / 4, s.moves[k] % 4) || roomed;
+            roomed = push(s.moves[k]) || roomed;
     for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full && !roomed; ++k)
         if (!intoRoom(s.moves[k]))
-            tryPush(s, index, s.moves[k] / 4, s.moves[k] % 4);
+            push(s.moves[k]);
     for (int i = 0; i < s.boxCount; ++i)
         s.hasBox[boxesAt(s, index)[i]] = 0;
 }
@@ -1264,7 +1278,7 @@ StageEnd runStage(Search& s) {
             return STAGE_STOPPED;
         if ((++expansions & 127) == 0) {
             double now = elapsed(s);
-            if ((s.request->seconds > 0 && now >= s.request->seconds) ||
+            if ((s.stopAt > 0 && now >= s.stopAt) ||
                 (s.request->cancel && s.request->cancel->load()))
                 return STAGE_STOPPED;
             if (now >= nextReport && s.request->progress) {
@@ -1382,12 +1396,21 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     measureBoard(&board);
     Search search;
     search.start = start;
-    search.secondsBefore = 0;
-    // Tunnel macros skip positions, so a search that used them and ran out
-    // proves nothing; the search without them then gets the time left.
-    for (int stage = 0; stage < 2; ++stage) {
+    // Three ways to search, in turn. Macros skip positions, and a move
+    // through a room in place of the push that began it, or a box pushed out
+    // of a corridor in one go, loses the solution on some levels; so a search
+    // with macros that runs out proves nothing. The first, with those
+    // macros, has half the time: it is the quicker on most levels. The
+    // second, keeping every push beside its macro, has the time left: it
+    // solves many levels the first does not. The third, with no macros,
+    // runs only when a search with them ran out.
+    const int STAGES = 3;
+    bool cancelled = false;
+    for (int stage = request.fewestPushes ? STAGES - 1 : 0; stage < STAGES && !cancelled; ++stage) {
         prepare(search, board, request);
-        search.macros = stage == 0 && !request.fewestPushes;
+        search.macros = stage < STAGES - 1;
+        search.keepPushes = stage == 1;
+        search.stopAt = stage == 0 ? request.seconds / 2 : request.seconds;
         // Pushes made plus three times the bound, and the same with twenty
         // times: the first is thorough, the second reaches deep quickly
         // where a level has room; each solves levels the other does not.
@@ -1399,13 +1422,14 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         StageEnd end = runStage(search);
         result.positions += search.nodeCount;
         result.peakBytes = std::max(result.peakBytes, search.peakBytes);
+        cancelled = request.cancel && request.cancel->load();
         if (end == STAGE_SOLVED) {
             result.outcome = SOLVE_SOLVED;
             result.solution = spellSolution(search, &result.pushes);
             result.moves = int(result.solution.size());
         } else if (end == STAGE_EXHAUSTED && (!search.macros || search.macroPushes == 0)) {
             result.outcome = SOLVE_NO_SOLUTION;
-        } else if (end == STAGE_EXHAUSTED) {
+        } else if (end == STAGE_EXHAUSTED || stage == 0) {
             releaseTables(search);
             continue;
         }

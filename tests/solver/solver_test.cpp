@@ -195,6 +195,15 @@ TEST(Solver, TakesBoxesThroughGoalRooms) {
     }
 }
 
+// Level 72 of grigorusha.txt: its one first push sends a box down the
+// passage into the room, and the search that takes moves through rooms in
+// place of pushes runs out after a few positions. The level has a solution
+// all the same: a search with macros that runs out proves nothing.
+TEST(Solver, ASearchThatLostTheSolutionToAMacroIsNoProof) {
+    const Rows rows = {" ####", "##@ #####", "# $$$   #", "# # # # #", "# ...   #", "####   ##", "   #####"};
+    expectReplays(rows, solve(rows));
+}
+
 TEST(Replay, StopsAtTheMoveThatCannotBeMade) {
     const Rows level = {"#######", "#@ $ .#", "#  #  #", "#######"};
     const struct {
@@ -281,9 +290,13 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
+    // The last trials put three goals side by side, a room, so that moves
+    // through rooms, and the searches that take them, are checked too.
+    const int TRIALS = 1000, ROOM_TRIALS = 300;
     int solvable = 0, unsolvable = 0;
-    for (int trial = 0; trial < 1000; ++trial) {
-        int width = 5 + int(next(4)), height = 5 + int(next(4)), boxes = 1 + int(next(3));
+    for (int trial = 0; trial < TRIALS + ROOM_TRIALS; ++trial) {
+        bool room = trial >= TRIALS;
+        int width = 5 + int(next(4)), height = 5 + int(next(4)), boxes = room ? 3 : 1 + int(next(3));
         Rows rows(height, std::string(width, '#'));
         for (int r = 1; r < height - 1; ++r)
             for (int c = 1; c < width - 1; ++c)
@@ -305,7 +318,17 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
             return false;
         };
         bool placed = true;
-        for (int i = 0; i < boxes; ++i)
+        if (room) {
+            bool across = next(2) == 0;
+            int r = 1 + int(next(across ? height - 2 : height - 4));
+            int c = 1 + int(next(across ? width - 4 : width - 2));
+            for (int i = 0; i < 3; ++i) {
+                char& cell = rows[across ? r : r + i][across ? c + i : c];
+                placed = placed && cell == ' ';
+                cell = '.';
+            }
+        }
+        for (int i = room ? 3 : 0; i < boxes; ++i)
             placed = placed && place('.');
         for (int i = 0; i < boxes; ++i)
             placed = placed && place('$');
