@@ -1400,17 +1400,18 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     // through a room in place of the push that began it, or a box pushed out
     // of a corridor in one go, loses the solution on some levels; so a search
     // with macros that runs out proves nothing. The first, with those
-    // macros, has half the time: it is the quicker on most levels. The
-    // second, keeping every push beside its macro, has the time left: it
-    // solves many levels the first does not. The third, with no macros,
-    // runs only when a search with them ran out.
+    // macros, has a fifth of the time: it is the quicker on most levels, and
+    // where it alone solves one it mostly takes seconds. The second, keeping
+    // every push beside its macro, has the time left: it solves many levels
+    // the first does not. The third, with no macros, runs only when a
+    // search with them ran out.
     const int STAGES = 3;
     bool cancelled = false;
     for (int stage = request.fewestPushes ? STAGES - 1 : 0; stage < STAGES && !cancelled; ++stage) {
         prepare(search, board, request);
         search.macros = stage < STAGES - 1;
         search.keepPushes = stage == 1;
-        search.stopAt = stage == 0 ? request.seconds / 2 : request.seconds;
+        search.stopAt = stage == 0 ? request.seconds / 5 : request.seconds;
         // Pushes made plus three times the bound, and the same with twenty
         // times: the first is thorough, the second reaches deep quickly
         // where a level has room; each solves levels the other does not.
