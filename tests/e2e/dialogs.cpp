@@ -293,13 +293,23 @@ bool fillFileDialog(const char* title, const char* path, bool replacing) {
         return failed("the file-name field holds \"%s\" after typing \"%s\"", typed, path);
     PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  LPARAM(GetDlgItem(fileDialog, IDOK)));
+    HWND question = NULL;
+    DWORD answered = 0;
     if (replacing) {
         if (!waitFor(replaceQuestionShown, 10000))
             return failed("the dialog did not ask before replacing %s", path);
-        PostMessageA(otherBox(), WM_COMMAND, IDYES, 0);
+        question = otherBox();
+        PostMessageA(question, WM_COMMAND, IDYES, 0);
+        answered = now();
     }
     DWORD start = now();
     while (!fileDialogGone()) {
+        // Under Wine a Yes posted just as the question comes up was once seen
+        // lost, the question staying up: it is answered again while it stays.
+        if (question && IsWindow(question) && IsWindowVisible(question) && now() - answered > 2000) {
+            PostMessageA(question, WM_COMMAND, IDYES, 0);
+            answered = now();
+        }
         if (!replacing && replaceQuestionShown()) {
             PostMessageA(otherBox(), WM_COMMAND, IDNO, 0);
             return failed("the dialog asked to replace %s, which should not exist", path);
