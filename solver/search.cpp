@@ -91,6 +91,7 @@ struct Search {
     int goalCount;
     std::chrono::steady_clock::time_point start;
     double stopAt;  // seconds from the start at which this stage stops; 0 never
+    uint64_t positionsBefore;  // stored by the earlier stages, for the progress shown
 
     std::vector<std::vector<Node>> nodeChunks;
     std::vector<std::vector<uint16_t>> boxChunks;
@@ -1282,7 +1283,7 @@ StageEnd runStage(Search& s) {
                 (s.request->cancel && s.request->cancel->load()))
                 return STAGE_STOPPED;
             if (now >= nextReport && s.request->progress) {
-                SolveProgress progress = {s.nodeCount, tableBytes(s), now};
+                SolveProgress progress = {s.positionsBefore + s.nodeCount, tableBytes(s), now};
                 s.request->progress(s.request->progressContext, progress);
                 nextReport = now + 0.5;
             }
@@ -1412,6 +1413,7 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         search.macros = stage < STAGES - 1;
         search.keepPushes = stage == 1;
         search.stopAt = stage == 0 ? request.seconds / 5 : request.seconds;
+        search.positionsBefore = result.positions;
         // Pushes made plus three times the bound, and the same with twenty
         // times: the first is thorough, the second reaches deep quickly
         // where a level has room; each solves levels the other does not.
