@@ -979,10 +979,12 @@ PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
         // In a corridor one square wide the box can only go on, and the
         // player behind it has nothing else to do there.
         int across1 = b.offset[(d + 1) % 4], across2 = b.offset[(d + 3) % 4];
-        while (run < 255 && !b.goal[to] && b.wall[to + across1] && b.wall[to + across2]) {
+        auto inCorridor = [&](int square) {
+            return b.wall[square + across1] && b.wall[square + across2];
+        };
+        while (run < 255 && !b.goal[to] && inCorridor(to)) {
             int next = to + b.offset[d];
-            if (b.wall[next] || s.hasBox[next] || b.dead[next] ||
-                (s.keepPushes && !(b.wall[next + across1] && b.wall[next + across2])))
+            if (b.wall[next] || s.hasBox[next] || b.dead[next] || (s.keepPushes && !inCorridor(next)))
                 break;
             to = next;
             ++run;
