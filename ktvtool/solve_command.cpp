@@ -118,13 +118,23 @@ void watch(void* context) {
     batch.progressShown = true;
 }
 
+void noWatch(void*) {}
+
+void runTogether(int count, void (*work)(void*, int), void* context) {
+    runInParallel(count, work, noWatch, context);
+}
+
 void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSettings& settings) {
-    int jobs = std::max(1, std::min(settings.jobs, int(levels.size())));
+    // Each level takes SOLVER_THREADS of the threads when there are enough.
+    int threads = settings.jobs >= SOLVER_THREADS ? SOLVER_THREADS : 1;
+    int jobs = std::max(1, std::min(settings.jobs / threads, int(levels.size())));
     batch.levels = &levels;
     batch.settings = settings;
     batch.request = defaultSolveRequest();
     batch.request.seconds = settings.seconds;
     batch.request.memoryBytes = settings.memoryBytes / jobs;
+    if (threads > 1)
+        batch.request.runTogether = runTogether;
     batch.next = 0;
     batch.results.assign(levels.size(), SolveResult());
     batch.done = std::vector<std::atomic<bool>>(levels.size());
@@ -190,7 +200,8 @@ std::string solveOptionsHelp() {
            std::to_string(LARGEST_DEFAULT_MEMORY / MIB) + " MiB; in the 32-bit Windows program at most " +
            std::to_string(LARGEST_32_BIT_MEMORY / MIB) +
            ")\n"
-           "  --jobs N              levels searched at once (default the number of cores)\n";
+           "  --jobs N              threads to search with (default the number of cores);\n"
+           "                        each level takes " + std::to_string(SOLVER_THREADS) + " when there are enough\n";
 }
 
 SolveSettings defaultSolveSettings() {

@@ -92,6 +92,7 @@ struct Search {
     std::chrono::steady_clock::time_point start;
     double stopAt;  // seconds from the start at which this stage stops; 0 never
     uint64_t positionsBefore;  // stored by the earlier stages, for the progress shown
+    const std::atomic<bool>* stop;  // another search of the level has the answer
 
     std::vector<std::vector<Node>> nodeChunks;
     std::vector<std::vector<uint16_t>> boxChunks;
@@ -1281,7 +1282,7 @@ StageEnd runStage(Search& s) {
             return STAGE_STOPPED;
         if ((++expansions & 127) == 0) {
             double now = elapsed(s);
-            if ((s.stopAt > 0 && now >= s.stopAt) ||
+            if ((s.stopAt > 0 && now >= s.stopAt) || s.stop->load() ||
                 (s.request->cancel && s.request->cancel->load()))
                 return STAGE_STOPPED;
             if (now >= nextReport && s.request->progress) {
@@ -1368,6 +1369,104 @@ void releaseTables(Search& s) {
         std::vector<std::vector<uint32_t>>().swap(q.buckets);
 }
 
+// The three kinds of search. Macros skip positions, and a move
+// through a room in place of the push that began it, or a box pushed out of
+// a corridor in one go, loses the solution on some levels; so a search with
+// macros that runs out proves nothing. The hasty search, with those macros,
+// is the quicker on most levels, and where it alone solves one it mostly
+// takes seconds. The keeping search keeps every push beside its macro and
+// solves many levels the hasty one does not. The plain search, with no
+// macros, runs only when a search with them ran out, and only the plain
+// search's running out is a proof.
+enum Stage { HASTY, KEEPING, PLAIN };
+
+struct Together;
+
+// One thread's searches: stages first to last, then the plain search if the
+// last ran out and no other thread has taken the plain search yet.
+struct Way {
+    Together* together;
+    Stage first, last;
+    std::atomic<uint64_t> positions, bytes;  // for the progress shown
+    SolveResult result;
+};
+
+// A level's searches, one way or two at once.
+struct Together {
+    const Board* board;
+    const SolveRequest* request;
+    std::chrono::steady_clock::time_point start;
+    int count;
+    Way ways[SOLVER_THREADS];
+    std::atomic<bool> stop;        // a way has the answer: the other ends
+    std::atomic<bool> plainTaken;
+};
+
+void noteWay(void* context, const SolveProgress& progress) {
+    Way& way = *static_cast<Way*>(context);
+    way.positions.store(progress.positions);
+    way.bytes.store(progress.bytes);
+    const Together& t = *way.together;
+    SolveProgress all = {0, 0, progress.seconds};
+    for (int i = 0; i < t.count; ++i) {
+        all.positions += t.ways[i].positions.load();
+        all.bytes += t.ways[i].bytes.load();
+    }
+    if (t.request->progress)
+        t.request->progress(t.request->progressContext, all);
+}
+
+void searchWay(void* context, int index) {
+    Together& t = *static_cast<Together*>(context);
+    Way& way = t.ways[index];
+    SolveResult& result = way.result;
+    SolveRequest request = *t.request;
+    request.memoryBytes /= t.count;
+    request.progress = noteWay;
+    request.progressContext = &way;
+    Search search;
+    search.start = t.start;
+    search.stop = &t.stop;
+    for (int stage = way.first; !t.stop.load() && !(request.cancel && request.cancel->load());) {
+        prepare(search, *t.board, request);
+        search.macros = stage != PLAIN;
+        search.keepPushes = stage == KEEPING;
+        search.stopAt = stage < way.last ? request.seconds / 5 : request.seconds;
+        search.positionsBefore = result.positions;
+        // Pushes made plus three times the bound, and the same with twenty
+        // times: the first is thorough, the second reaches deep quickly
+        // where a level has room; each solves levels the other does not.
+        search.queueCount = request.fewestPushes ? 1 : 2;
+        search.queues[0].weight = request.fewestPushes ? 1 : 3;
+        search.queues[1].weight = 20;
+        for (Queue& q : search.queues)
+            q.lowest = 0;
+        StageEnd end = runStage(search);
+        result.positions += search.nodeCount;
+        result.peakBytes = std::max(result.peakBytes, search.peakBytes);
+        if (end == STAGE_SOLVED) {
+            result.outcome = SOLVE_SOLVED;
+            result.solution = spellSolution(search, &result.pushes);
+            result.moves = int(result.solution.size());
+            t.stop.store(true);
+            break;
+        }
+        if (end == STAGE_EXHAUSTED && (!search.macros || search.macroPushes == 0)) {
+            result.outcome = SOLVE_NO_SOLUTION;
+            t.stop.store(true);
+            break;
+        }
+        releaseTables(search);
+        if (stage < way.last)
+            ++stage;
+        else if (end == STAGE_EXHAUSTED && stage != PLAIN && !t.plainTaken.exchange(true))
+            stage = PLAIN;
+        else
+            break;
+    }
+    releaseTables(search);
+}
+
 }  // namespace
 
 SolveRequest defaultSolveRequest() {
@@ -1397,50 +1496,49 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         return result;
     }
     measureBoard(&board);
-    Search search;
-    search.start = start;
-    // Three ways to search, in turn. Macros skip positions, and a move
-    // through a room in place of the push that began it, or a box pushed out
-    // of a corridor in one go, loses the solution on some levels; so a search
-    // with macros that runs out proves nothing. The first, with those
-    // macros, has a fifth of the time: it is the quicker on most levels, and
-    // where it alone solves one it mostly takes seconds. The second, keeping
-    // every push beside its macro, has the time left: it solves many levels
-    // the first does not. The third, with no macros, runs only when a
-    // search with them ran out.
-    const int STAGES = 3;
-    bool cancelled = false;
-    for (int stage = request.fewestPushes ? STAGES - 1 : 0; stage < STAGES && !cancelled; ++stage) {
-        prepare(search, board, request);
-        search.macros = stage < STAGES - 1;
-        search.keepPushes = stage == 1;
-        search.stopAt = stage == 0 ? request.seconds / 5 : request.seconds;
-        search.positionsBefore = result.positions;
-        // Pushes made plus three times the bound, and the same with twenty
-        // times: the first is thorough, the second reaches deep quickly
-        // where a level has room; each solves levels the other does not.
-        search.queueCount = request.fewestPushes ? 1 : 2;
-        search.queues[0].weight = request.fewestPushes ? 1 : 3;
-        search.queues[1].weight = 20;
-        for (Queue& q : search.queues)
-            q.lowest = 0;
-        StageEnd end = runStage(search);
-        result.positions += search.nodeCount;
-        result.peakBytes = std::max(result.peakBytes, search.peakBytes);
-        cancelled = request.cancel && request.cancel->load();
-        if (end == STAGE_SOLVED) {
-            result.outcome = SOLVE_SOLVED;
-            result.solution = spellSolution(search, &result.pushes);
-            result.moves = int(result.solution.size());
-        } else if (end == STAGE_EXHAUSTED && (!search.macros || search.macroPushes == 0)) {
-            result.outcome = SOLVE_NO_SOLUTION;
-        } else if (end == STAGE_EXHAUSTED || stage == 0) {
-            releaseTables(search);
-            continue;
+    Together t;
+    t.board = &board;
+    t.request = &request;
+    t.start = start;
+    t.stop.store(false);
+    t.plainTaken.store(false);
+    // Given threads, the hasty and the keeping search run at once, each with
+    // the whole time; else the hasty one has a fifth of it first.
+    bool together = request.runTogether && !request.fewestPushes;
+    t.count = together ? SOLVER_THREADS : 1;
+    for (int i = 0; i < t.count; ++i) {
+        Way& way = t.ways[i];
+        way.together = &t;
+        if (request.fewestPushes) {
+            way.first = way.last = PLAIN;
+        } else if (together) {
+            way.first = way.last = i == 0 ? HASTY : KEEPING;
+        } else {
+            way.first = HASTY;
+            way.last = KEEPING;
         }
-        break;
+        way.positions.store(0);
+        way.bytes.store(0);
+        way.result = result;
     }
-    releaseTables(search);
+    if (together)
+        request.runTogether(t.count, searchWay, &t);
+    else
+        searchWay(&t, 0);
+    // The first way's answer, or the other's when the first has none. The
+    // ways' tables stood at once, so their peaks add up.
+    const SolveResult* answer = &t.ways[0].result;
+    for (int i = 0; i < t.count; ++i) {
+        const SolveResult& found = t.ways[i].result;
+        if (answer->outcome == SOLVE_UNKNOWN)
+            answer = &found;
+        result.positions += found.positions;
+        result.peakBytes += found.peakBytes;
+    }
+    result.outcome = answer->outcome;
+    result.solution = answer->solution;
+    result.pushes = answer->pushes;
+    result.moves = answer->moves;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
 }

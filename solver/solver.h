@@ -13,6 +13,7 @@
 #include <vector>
 
 const int SOLVER_MAX_SIDE = 64;
+const int SOLVER_THREADS = 2;  // a level's searches at once, given runTogether
 
 enum SolveOutcome {
     SOLVE_SOLVED,
@@ -31,9 +32,14 @@ struct SolveRequest {
     double seconds;                    // 0: no time limit
     uint64_t memoryBytes;              // what the search's tables may take
     const std::atomic<bool>* cancel;   // may be null
-    // Called about twice a second from the searching thread.
+    // Called about twice a second from a searching thread, any of them.
     void (*progress)(void* context, const SolveProgress& progress);
     void* progressContext;
+    // Threads lent to the search: runs work(context, i) for i below count,
+    // each on a thread of its own, and returns when all have returned. With
+    // it a level is searched SOLVER_THREADS ways at once, each with the whole
+    // time and a share of the memory; without it, one way after another.
+    void (*runTogether)(int count, void (*work)(void* context, int index), void* context);
     // Fewest pushes instead of a first solution: slower, no macros.
     bool fewestPushes;
 };

@@ -82,7 +82,7 @@ TEST_F(Solve, VerifyReplaysAndSaysWhereMovesFail) {
 }
 
 TEST_F(Solve, CheckTellsWhichLevelsCannotBeSolved) {
-    ToolRun run = ktvtool("check " + PACK + " --solve --time-limit 30 --memory 4");
+    ToolRun run = ktvtool("check " + PACK + " --solve --time-limit 30 --memory 4 --jobs 2");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(PACK + ":2: cannot be solved\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(PACK + ":3: cannot be solved\n"), std::string::npos);

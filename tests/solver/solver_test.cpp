@@ -6,17 +6,28 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "solver/solver.h"
 #include "solver/verify.h"
 
 typedef std::vector<std::string> Rows;
 
-static SolveResult solve(const Rows& rows, bool fewestPushes = false) {
+static void runTogether(int count, void (*work)(void*, int), void* context) {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back(work, context, i);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// One way after another, or, `together`, on threads of their own.
+static SolveResult solve(const Rows& rows, bool fewestPushes = false, bool together = false) {
     SolveRequest request = defaultSolveRequest();
     request.seconds = 60;
     request.memoryBytes = uint64_t(256) << 20;
     request.fewestPushes = fewestPushes;
+    request.runTogether = together ? runTogether : nullptr;
     return solveLevel(rows, request);
 }
 
@@ -64,12 +75,13 @@ TEST(Solver, ProvesUnsolvableLevelsHaveNoSolution) {
         {"boxes in a row in a corridor", {"#########", "#@$$$...#", "#########"}, 0},
         {"a box walled in off its goal", {"#######", "#@ .# #", "#   #$#", "#######"}, 0},
     };
-    for (const Known& level : levels) {
-        SCOPED_TRACE(level.what);
-        SolveResult result = solve(level.rows);
-        EXPECT_EQ(result.outcome, SOLVE_NO_SOLUTION);
-        EXPECT_TRUE(result.solution.empty());
-    }
+    for (bool together : {false, true})
+        for (const Known& level : levels) {
+            SCOPED_TRACE(std::string(level.what) + (together ? ", searched two ways at once" : ""));
+            SolveResult result = solve(level.rows, false, together);
+            EXPECT_EQ(result.outcome, SOLVE_NO_SOLUTION);
+            EXPECT_TRUE(result.solution.empty());
+        }
 }
 
 TEST(Solver, SeesALostCorralBeforeSearchingTheRestOfTheRoom) {
@@ -186,22 +198,25 @@ TEST(Solver, TakesBoxesThroughGoalRooms) {
          {" #######", " #@    #", " # $$$ #", " #  $  #", " ### ###", "   #.#", "   #.##", "   #..#", "   ####"},
          SOLVE_NO_SOLUTION},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SolveResult result = solve(c.rows);
-        EXPECT_EQ(result.outcome, c.outcome);
-        if (c.outcome == SOLVE_SOLVED)
-            expectReplays(c.rows, result);
-    }
+    for (bool together : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (together ? ", searched two ways at once" : ""));
+            SolveResult result = solve(c.rows, false, together);
+            EXPECT_EQ(result.outcome, c.outcome);
+            if (c.outcome == SOLVE_SOLVED)
+                expectReplays(c.rows, result);
+        }
 }
 
 // Level 72 of grigorusha.txt: its one first push sends a box down the
 // passage into the room, and the search that takes moves through rooms in
 // place of pushes runs out after a few positions. The level has a solution
-// all the same: a search with macros that runs out proves nothing.
+// all the same: a search with macros that runs out proves nothing, whether
+// the other ways run after it or beside it.
 TEST(Solver, ASearchThatLostTheSolutionToAMacroIsNoProof) {
     const Rows rows = {" ####", "##@ #####", "# $$$   #", "# # # # #", "# ...   #", "####   ##", "   #####"};
-    expectReplays(rows, solve(rows));
+    for (bool together : {false, true})
+        expectReplays(rows, solve(rows, false, together));
 }
 
 TEST(Replay, StopsAtTheMoveThatCannotBeMade) {
