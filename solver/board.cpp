@@ -166,3 +166,43 @@ void measureBoard(Board* board) {
         }
     }
 }
+
+// Walks from the start through the pushes, finding the steps between them.
+std::string spellPushes(const Board& b, const std::vector<std::pair<int, int>>& pushes) {
+    static const char STEP_LETTERS[] = "lurd", PUSH_LETTERS[] = "LURD";
+    std::vector<uint8_t> hasBox(b.squares, 0);
+    for (uint16_t box : b.boxes)
+        hasBox[box] = 1;
+    std::vector<int> cameFrom(b.squares, -1), queue(b.squares);
+    std::string text;
+    int player = b.player;
+    for (const std::pair<int, int>& push : pushes) {
+        int box = push.first, d = push.second;
+        int target = box - b.offset[d];
+        std::fill(cameFrom.begin(), cameFrom.end(), -1);
+        size_t tail = 0;
+        queue[tail++] = player;
+        cameFrom[player] = player;
+        for (size_t head = 0; head < tail && cameFrom[target] < 0; ++head)
+            for (int e = 0; e < 4; ++e) {
+                int next = queue[head] + b.offset[e];
+                if (!b.wall[next] && !hasBox[next] && cameFrom[next] < 0) {
+                    cameFrom[next] = queue[head];
+                    queue[tail++] = next;
+                }
+            }
+        std::string steps;
+        for (int at = target; at != player; at = cameFrom[at]) {
+            int back = cameFrom[at];
+            for (int e = 0; e < 4; ++e)
+                if (back + b.offset[e] == at)
+                    steps += STEP_LETTERS[e];
+        }
+        text.append(steps.rbegin(), steps.rend());
+        text += PUSH_LETTERS[d];
+        hasBox[box] = 0;
+        hasBox[box + b.offset[d]] = 1;
+        player = box;
+    }
+    return text;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Directions are 0 left, 1 up, 2 right, 3 down; (d + 2) % 4 is the opposite.
@@ -34,3 +35,6 @@ struct Board {
 
 bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* problem);
 void measureBoard(Board* board);
+// The solution in l u r d steps and L U R D pushes, given its pushes from
+// the start as a box's square and the direction it goes.
+std::string spellPushes(const Board& board, const std::vector<std::pair<int, int>>& pushes);

@@ -9,32 +9,14 @@
 #include <cstring>
 #include <functional>
 
+#include "solver/backward.h"
 #include "solver/board.h"
+#include "solver/positions.h"
 #include "solver/solver.h"
 
 namespace {
 
-const uint32_t NONE = 0xFFFFFFFF;
-const int CHUNK_BITS = 14;
-const uint32_t CHUNK = 1u << CHUNK_BITS;
 const long long BIG = 100000000;  // the cost of a box on a goal it can never reach
-const char STEP_LETTERS[] = "lurd";
-const char PUSH_LETTERS[] = "LURD";
-
-struct Node {
-    uint64_t hash;
-    uint32_t parent;
-    uint32_t next;       // in the same hash bucket
-    uint16_t player;     // lowest square the player can walk to
-    uint16_t pushes;
-    uint16_t bound;      // pushes still needed at least
-    uint16_t from;       // the pushed box's square before the push
-    uint8_t direction;
-    uint8_t run;         // squares the box went in one go (a tunnel)
-    uint8_t closed;
-    uint16_t cell;       // where its features put it, below
-    uint16_t detours;    // pushes on its path that improved nothing: see detour()
-};
 
 // The matching of boxes to goals: potentials and assignment, kept from the
 // position being expanded so that each child only repairs one row.
@@ -48,14 +30,8 @@ struct Matching {
     std::vector<uint8_t> rowDone;
 };
 
-// Positions waiting to be expanded, in buckets by priority: pushes made plus
-// the bound times a weight. Each position waits in every queue; the search
-// takes from them in turn, so a careful order and a hasty one share the work.
-struct Queue {
-    int weight;
-    std::vector<std::vector<uint32_t>> buckets;
-    size_t lowest;
-};
+// Each position waits in every queue; the search takes from them in turn,
+// so a careful order and a hasty one share the work.
 const int QUEUES = 2;
 
 // A coarser view of the same positions: by how many boxes are packed in the
@@ -93,17 +69,15 @@ struct Search {
     double stopAt;  // seconds from the start at which this stage stops; 0 never
     uint64_t positionsBefore;  // stored by the earlier stages, for the progress shown
     const std::atomic<bool>* stop;  // another search of the level has the answer
+    // A search from the end, taking turns with this one, or null; where the
+    // two met, its position; NONE before.
+    Pulls* pulls;
+    bool pulling;  // it still takes turns
+    uint32_t metPull;
 
-    std::vector<std::vector<Node>> nodeChunks;
-    std::vector<std::vector<uint16_t>> boxChunks;
-    uint32_t nodeCount;
-    std::vector<uint32_t> buckets;
+    Positions table;
     Queue queues[QUEUES];
     int queueCount;
-    uint64_t fixedBytes;
-    uint64_t openBytes;
-    uint64_t peakBytes;
-    bool full;
 
     std::vector<uint64_t> boxKey, playerKey;
     std::vector<uint8_t> hasBox;
@@ -170,44 +144,12 @@ uint64_t mix(uint64_t* state) {
     return z ^ (z >> 31);
 }
 
-Node& nodeAt(Search& s, uint32_t i) { return s.nodeChunks[i >> CHUNK_BITS][i & (CHUNK - 1)]; }
-
-uint16_t* boxesAt(Search& s, uint32_t i) {
-    return &s.boxChunks[i >> CHUNK_BITS][size_t(i & (CHUNK - 1)) * s.boxCount];
-}
-
-uint64_t tableBytes(const Search& s) {
-    uint64_t chunks = s.nodeChunks.size() * (uint64_t(CHUNK) * (sizeof(Node) + 2 * s.boxCount));
-    return s.fixedBytes + chunks + s.buckets.size() * 4 + s.openBytes;
-}
-
-void notePeak(Search& s) { s.peakBytes = std::max(s.peakBytes, tableBytes(s)); }
-
-bool fits(const Search& s, uint64_t more) { return tableBytes(s) + more <= s.request->memoryBytes; }
-
 double elapsed(const Search& s) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
 }
 
-// Marks what the player can walk to from a square; answers its lowest square.
 uint16_t walk(Search& s, int from, std::vector<uint32_t>& seen, uint32_t stamp) {
-    const Board& b = *s.board;
-    int lowest = from;
-    size_t tail = 0;
-    s.queue[tail++] = uint16_t(from);
-    seen[from] = stamp;
-    for (size_t head = 0; head < tail; ++head) {
-        int square = s.queue[head];
-        for (int d = 0; d < 4; ++d) {
-            int n = square + b.offset[d];
-            if (!b.wall[n] && !s.hasBox[n] && seen[n] != stamp) {
-                seen[n] = stamp;
-                s.queue[tail++] = uint16_t(n);
-                lowest = std::min(lowest, n);
-            }
-        }
-    }
-    return uint16_t(lowest);
+    return ::walk(*s.board, s.hasBox, s.queue, from, seen, stamp);
 }
 
 // The pushes box `square` needs to reach each goal, with the player on side
@@ -640,15 +582,6 @@ void choosePushes(Search& s, const uint16_t* boxes, int player) {
         s.moves.swap(s.bestMoves);
 }
 
-uint32_t findNode(Search& s, uint64_t hash, uint16_t player, const uint16_t* boxes) {
-    for (uint32_t i = s.buckets[hash & (s.buckets.size() - 1)]; i != NONE; i = nodeAt(s, i).next) {
-        Node& n = nodeAt(s, i);
-        if (n.hash == hash && n.player == player && !memcmp(boxesAt(s, i), boxes, 2 * s.boxCount))
-            return i;
-    }
-    return NONE;
-}
-
 // Goals in the order they can be filled: taking boxes off a full set of
 // goals, those the player can walk up to and pull one square away come off
 // first, so they are the ones to fill last. Goals in the open all come off
@@ -744,7 +677,7 @@ uint16_t cellFor(Search& s, int packed, int parts) {
     if (s.cellOfKey[key] < 0) {
         s.cellOfKey[key] = int(s.cells.size());
         s.cells.push_back(Cell{key, {}});
-        s.openBytes += sizeof(Cell);
+        s.table.openBytes += sizeof(Cell);
     }
     return uint16_t(s.cellOfKey[key]);
 }
@@ -772,7 +705,7 @@ uint32_t takeFromCells(Search& s) {
             uint64_t entry = c.open.back();
             c.open.pop_back();
             uint32_t index = uint32_t(entry);
-            Node& n = nodeAt(s, index);
+            Node& n = nodeAt(s.table, index);
             if (!n.closed && cellEntry(n, index) == entry)
                 return index;
         }
@@ -882,70 +815,22 @@ bool roomPath(Search& s, int start, int side) {
     return true;
 }
 
-size_t priority(const Queue& q, const Node& n) { return size_t(n.pushes) + size_t(q.weight) * n.bound; }
-
 void pushCell(Search& s, uint32_t index);
 
 void pushOpen(Search& s, uint32_t index) {
-    Node& n = nodeAt(s, index);
-    for (int k = 0; k < s.queueCount; ++k) {
-        Queue& q = s.queues[k];
-        size_t rank = priority(q, n);
-        if (rank >= q.buckets.size()) {
-            s.openBytes += (rank + 1 - q.buckets.size()) * sizeof(std::vector<uint32_t>);
-            q.buckets.resize(rank + 1);
-        }
-        std::vector<uint32_t>& bucket = q.buckets[rank];
-        size_t before = bucket.capacity();
-        bucket.push_back(index);
-        s.openBytes += (bucket.capacity() - before) * 4;
-        q.lowest = std::min(q.lowest, rank);
-    }
+    for (int k = 0; k < s.queueCount; ++k)
+        addToQueue(s.table, s.queues[k], index);
     if (!s.cells.empty())
         pushCell(s, index);
 }
 
 void pushCell(Search& s, uint32_t index) {
-    Node& n = nodeAt(s, index);
+    Node& n = nodeAt(s.table, index);
     std::vector<uint64_t>& open = s.cells[n.cell].open;
     size_t before = open.capacity();
     open.push_back(cellEntry(n, index));
     std::push_heap(open.begin(), open.end(), std::greater<uint64_t>());
-    s.openBytes += (open.capacity() - before) * 8;
-}
-
-// Stores a new position; NONE when the memory is used up.
-uint32_t addNode(Search& s, const Node& node, const uint16_t* boxes) {
-    if (s.nodeCount == NONE - 1)
-        return NONE;
-    if ((s.nodeCount & (CHUNK - 1)) == 0) {
-        uint64_t chunkBytes = uint64_t(CHUNK) * (sizeof(Node) + 2 * s.boxCount);
-        if (!fits(s, chunkBytes + (64u << 10))) {
-            s.full = true;
-            return NONE;
-        }
-        s.nodeChunks.emplace_back(CHUNK);
-        s.boxChunks.emplace_back(size_t(CHUNK) * s.boxCount);
-    }
-    if (s.nodeCount >= s.buckets.size() && fits(s, s.buckets.size() * 8)) {
-        std::vector<uint32_t>().swap(s.buckets);
-        s.buckets.assign(size_t(s.nodeCount) * 2, NONE);
-        for (uint32_t i = 0; i < s.nodeCount; ++i) {
-            Node& n = nodeAt(s, i);
-            uint32_t& head = s.buckets[n.hash & (s.buckets.size() - 1)];
-            n.next = head;
-            head = i;
-        }
-    }
-    uint32_t index = s.nodeCount++;
-    Node& n = nodeAt(s, index);
-    n = node;
-    memcpy(boxesAt(s, index), boxes, 2 * s.boxCount);
-    uint32_t& head = s.buckets[n.hash & (s.buckets.size() - 1)];
-    n.next = head;
-    head = index;
-    notePeak(s);
-    return index;
+    s.table.openBytes += (open.capacity() - before) * 8;
 }
 
 bool allOnGoals(const Search& s, const uint16_t* boxes) {
@@ -963,7 +848,7 @@ void noteRoomMove(Search& s, uint32_t node, int d, int pushes) {
     s.macroDirections.insert(s.macroDirections.end(), pushes - s.pathTaken.size(), uint8_t(d));
     s.macroDirections.insert(s.macroDirections.end(), s.pathTaken.begin(), s.pathTaken.end());
     s.roomMoves.push_back(move);
-    s.openBytes += s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move) - before;
+    s.table.openBytes += s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move) - before;
 }
 
 // How a push went on: no further than a corridor, or through a room (only
@@ -972,8 +857,8 @@ enum PushEnd { PUSH_PLAIN, PUSH_THROUGH_ROOM, PUSH_ROOM_LOST };
 
 PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
     const Board& b = *s.board;
-    Node p = nodeAt(s, parent);
-    const uint16_t* boxes = boxesAt(s, parent);
+    Node p = nodeAt(s.table, parent);
+    const uint16_t* boxes = boxesAt(s.table, parent);
     int from = boxes[boxIndex], to = from + b.offset[d];
     int run = 1;
     if (s.macros) {
@@ -1012,24 +897,14 @@ PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
         s.hasBox[from] = 1;
         return throughRoom ? PUSH_ROOM_LOST : PUSH_PLAIN;
     }
-    // The boxes stay sorted, so equal positions compare equal.
-    int k = 0;
-    for (int i = 0; i < s.boxCount; ++i)
-        if (i != boxIndex)
-            s.childBoxes[k++] = boxes[i];
-    int at = s.boxCount - 1;
-    while (at > 0 && s.childBoxes[at - 1] > to) {
-        s.childBoxes[at] = s.childBoxes[at - 1];
-        --at;
-    }
-    s.childBoxes[at] = uint16_t(to);
+    moveBox(boxes, s.boxCount, boxIndex, to, s.childBoxes.data());
     ++s.childStamp;
     uint16_t player = walk(s, to - b.offset[last], s.childReach, s.childStamp);
     uint64_t hash = p.hash ^ s.playerKey[p.player] ^ s.boxKey[from] ^ s.boxKey[to] ^ s.playerKey[player];
     int pushes = p.pushes + run;
-    uint32_t known = findNode(s, hash, player, s.childBoxes.data());
+    uint32_t known = findNode(s.table, hash, player, s.childBoxes.data());
     if (known != NONE) {
-        Node& n = nodeAt(s, known);
+        Node& n = nodeAt(s.table, known);
         if (!s.cells.empty()) {
             int detours = p.detours + detour(s, p, cellPacked(s, n), cellParts(s, n), n.bound);
             if (detours < n.detours) {
@@ -1071,27 +946,23 @@ PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
         assignRow(s, m, row);
         long long bound = matchingCost(s, m);
         if (bound < BIG && pushes + bound >= FAR) {
-            s.full = true;  // beyond what a position records: give up rather than drop it
+            s.table.full = true;  // beyond what a position records: give up rather than drop it
         } else if (bound < BIG) {
-            Node child = {};
-            child.hash = hash;
-            child.parent = parent;
-            child.player = player;
-            child.pushes = uint16_t(pushes);
-            child.bound = uint16_t(bound);
-            child.from = uint16_t(from);
-            child.direction = uint8_t(d);
+            Node child = movedNode(hash, parent, player, pushes, int(bound), from, d);
             child.run = uint8_t(throughRoom ? 0 : run);
             if (!s.cells.empty()) {
                 int packed = packedBoxes(s, s.childBoxes.data()), parts = floorParts(s);
                 child.cell = cellFor(s, packed, parts);
                 child.detours = uint16_t(p.detours + detour(s, p, packed, parts, int(bound)));
             }
-            uint32_t index = addNode(s, child, s.childBoxes.data());
+            uint32_t index = addNode(s.table, child, s.childBoxes.data());
             if (index != NONE) {
                 if (throughRoom)
                     noteRoomMove(s, index, d, run);
-                if (bound == 0 && !s.request->fewestPushes && allOnGoals(s, s.childBoxes.data()))
+                if (s.pulls)
+                    s.metPull = findNode(s.pulls->table, hash, player, s.childBoxes.data());
+                if (s.metPull != NONE ||
+                    (bound == 0 && !s.request->fewestPushes && allOnGoals(s, s.childBoxes.data())))
                     s.solution = index;
                 else
                     pushOpen(s, index);
@@ -1105,15 +976,15 @@ PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
 
 void expand(Search& s, uint32_t index) {
     const Board& b = *s.board;
-    const uint16_t* boxes = boxesAt(s, index);
+    const uint16_t* boxes = boxesAt(s.table, index);
     for (int i = 0; i < s.boxCount; ++i)
         s.hasBox[boxes[i]] = 1;
     ++s.reachStamp;
-    walk(s, nodeAt(s, index).player, s.reach, s.reachStamp);
+    walk(s, nodeAt(s.table, index).player, s.reach, s.reachStamp);
     for (int i = 0; i < s.boxCount; ++i)
         fillRow(s, s.parentMatch, i, boxes[i], playerSide(s, boxes[i], s.reach, s.reachStamp));
     startMatching(s, s.parentMatch);
-    choosePushes(s, boxes, nodeAt(s, index).player);
+    choosePushes(s, boxes, nodeAt(s.table, index).player);
     // A box that can go into its room now goes there first: the other
     // pushes wait until no box can, unless every push is kept.
     auto intoRoom = [&](uint16_t move) {
@@ -1122,19 +993,19 @@ void expand(Search& s, uint32_t index) {
     };
     auto push = [&](uint16_t move) {
         PushEnd end = tryPush(s, index, move / 4, move % 4, true);
-        if (end != PUSH_PLAIN && s.keepPushes && s.solution == NONE && !s.full)
+        if (end != PUSH_PLAIN && s.keepPushes && s.solution == NONE && !s.table.full)
             tryPush(s, index, move / 4, move % 4, false);
         return end == PUSH_THROUGH_ROOM && !s.keepPushes;
     };
     bool roomed = false;
-    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full; ++k)
+    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.table.full; ++k)
         if (intoRoom(s.moves[k]))
             roomed = push(s.moves[k]) || roomed;
-    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.full && !roomed; ++k)
+    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.table.full && !roomed; ++k)
         if (!intoRoom(s.moves[k]))
             push(s.moves[k]);
     for (int i = 0; i < s.boxCount; ++i)
-        s.hasBox[boxesAt(s, index)[i]] = 0;
+        s.hasBox[boxesAt(s.table, index)[i]] = 0;
 }
 
 void prepare(Search& s, const Board& board, const SolveRequest& request) {
@@ -1142,12 +1013,12 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
     s.request = &request;
     s.boxCount = int(board.boxes.size());
     s.goalCount = int(board.goals.size());
-    s.nodeCount = 0;
-    s.openBytes = 0;
-    s.peakBytes = 0;
-    s.full = false;
+    startPositions(s.table, s.boxCount, request.memoryBytes);
     s.macroPushes = 0;
     s.solution = NONE;
+    s.pulls = nullptr;
+    s.pulling = false;
+    s.metPull = NONE;
     int n = board.squares;
     uint64_t seed = 0x5EED5EEDull;
     s.boxKey.resize(n);
@@ -1192,7 +1063,6 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
         m->used.assign(s.goalCount + 1, 0);
         m->rowDone.assign(s.boxCount + 1, 0);
     }
-    s.buckets.assign(1024, NONE);
     findRooms(s);
     s.cells.clear();
     s.cellTurn = 0;
@@ -1203,12 +1073,25 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
         s.cellOfKey.assign(size_t(s.boxCount + 1) * MOST_PARTS, -1);
     }
     // Some 115 bytes of tables for every square, the board's own included.
-    s.fixedBytes = uint64_t(n) * 120 + board.distance.size() * 2 + board.anySide.size() * 2 +
+    s.table.fixedBytes = uint64_t(n) * 120 + board.distance.size() * 2 + board.anySide.size() * 2 +
                    uint64_t(s.boxCount) * s.goalCount * 16 + s.corralAnswers.size() * 2 +
                    s.aloneStates.size() * 2 + uint64_t(CORRAL_SLOTS) * 8;
 }
 
 enum StageEnd { STAGE_SOLVED, STAGE_EXHAUSTED, STAGE_STOPPED };
+
+// Positions the search from the end expands for each one expanded here. Its
+// are several times cheaper, and it soon fills its half of the memory; from
+// then on it is only there to be met.
+const int PULLS_PER_PUSH = 32;
+
+bool meetsForward(void* context, uint64_t hash, uint16_t player, const uint16_t* boxes) {
+    Search& s = *static_cast<Search*>(context);
+    uint32_t known = findNode(s.table, hash, player, boxes);
+    if (known != NONE)
+        s.solution = known;
+    return known != NONE;
+}
 
 StageEnd runStage(Search& s) {
     const Board& b = *s.board;
@@ -1237,7 +1120,7 @@ StageEnd runStage(Search& s) {
         for (int i = 0; i < s.boxCount; ++i)
             s.hasBox[b.boxes[i]] = 0;
     }
-    if (addNode(s, root, b.boxes.data()) == NONE)
+    if (addNode(s.table, root, b.boxes.data()) == NONE)
         return STAGE_STOPPED;
     pushOpen(s, 0);
     uint64_t expansions = 0;
@@ -1251,34 +1134,26 @@ StageEnd runStage(Search& s) {
         // The cells hold every position still open, as each queue does; but
         // only a queue's end is taken for the end of the search.
         if (index == NONE) {
-            k %= s.queueCount;
-            Queue& q = s.queues[k];
-            while (q.lowest < q.buckets.size() && q.buckets[q.lowest].empty())
-                ++q.lowest;
-            if (q.lowest >= q.buckets.size())
+            index = takeFromQueue(s.table, s.queues[k % s.queueCount]);
+            if (index == NONE)
                 return STAGE_EXHAUSTED;
-            std::vector<uint32_t>& bucket = q.buckets[q.lowest];
-            index = bucket.back();
-            bucket.pop_back();
-            // A position reached again by fewer pushes sits in the queue
-            // twice; the stale entry is the one whose priority no longer
-            // matches.
-            Node& stale = nodeAt(s, index);
-            if (stale.closed || priority(q, stale) != q.lowest) {
-                --turn;
-                continue;
-            }
         }
-        Node& n = nodeAt(s, index);
+        Node& n = nodeAt(s.table, index);
         n.closed = 1;
-        if (s.request->fewestPushes && n.bound == 0 && allOnGoals(s, boxesAt(s, index))) {
+        if (s.request->fewestPushes && n.bound == 0 && allOnGoals(s, boxesAt(s.table, index))) {
             s.solution = index;
             return STAGE_SOLVED;
         }
         expand(s, index);
+        // A search from the end that filled its memory, or ran out, is
+        // still there to be met.
+        if (s.pulling && s.solution == NONE && !stepBackward(*s.pulls, PULLS_PER_PUSH, meetsForward, &s)) {
+            s.metPull = s.pulls->met;
+            s.pulling = false;
+        }
         if (s.solution != NONE)
             return STAGE_SOLVED;
-        if (s.full)
+        if (s.table.full)
             return STAGE_STOPPED;
         if ((++expansions & 127) == 0) {
             double now = elapsed(s);
@@ -1286,7 +1161,7 @@ StageEnd runStage(Search& s) {
                 (s.request->cancel && s.request->cancel->load()))
                 return STAGE_STOPPED;
             if (now >= nextReport && s.request->progress) {
-                SolveProgress progress = {s.positionsBefore + s.nodeCount, tableBytes(s), now};
+                SolveProgress progress = {s.positionsBefore + s.table.nodeCount, tableBytes(s.table), now};
                 s.request->progress(s.request->progressContext, progress);
                 nextReport = now + 0.5;
             }
@@ -1294,18 +1169,17 @@ StageEnd runStage(Search& s) {
     }
 }
 
-// Walks from the start through the pushes of the solution's path, finding
-// the steps between them again.
+// The pushes of the solution's path, spelt.
 std::string spellSolution(Search& s, int* pushes) {
     const Board& b = *s.board;
     std::vector<uint32_t> path;
-    for (uint32_t i = s.solution; i != 0; i = nodeAt(s, i).parent)
+    for (uint32_t i = s.solution; i != 0; i = nodeAt(s.table, i).parent)
         path.push_back(i);
     std::reverse(path.begin(), path.end());
     // Every push as the box's square and its direction.
     std::vector<std::pair<int, int>> pushed;
     for (uint32_t i : path) {
-        const Node& n = nodeAt(s, i);
+        const Node& n = nodeAt(s.table, i);
         int box = n.from;
         if (n.run) {
             for (int k = 0; k < n.run; ++k, box += b.offset[n.direction])
@@ -1323,50 +1197,16 @@ std::string spellSolution(Search& s, int* pushes) {
             box += b.offset[d];
         }
     }
-    std::fill(s.hasBox.begin(), s.hasBox.end(), 0);
-    for (uint16_t box : b.boxes)
-        s.hasBox[box] = 1;
-    std::vector<int> cameFrom(b.squares, -1);
-    std::string text;
-    int player = b.player;
-    for (const std::pair<int, int>& push : pushed) {
-        int box = push.first, d = push.second;
-        int target = box - b.offset[d];
-        std::fill(cameFrom.begin(), cameFrom.end(), -1);
-        size_t tail = 0;
-        s.queue[tail++] = uint16_t(player);
-        cameFrom[player] = player;
-        for (size_t head = 0; head < tail && cameFrom[target] < 0; ++head)
-            for (int e = 0; e < 4; ++e) {
-                int next = s.queue[head] + b.offset[e];
-                if (!b.wall[next] && !s.hasBox[next] && cameFrom[next] < 0) {
-                    cameFrom[next] = s.queue[head];
-                    s.queue[tail++] = uint16_t(next);
-                }
-            }
-        std::string steps;
-        for (int at = target; at != player; at = cameFrom[at]) {
-            int back = cameFrom[at];
-            for (int e = 0; e < 4; ++e)
-                if (back + b.offset[e] == at)
-                    steps += STEP_LETTERS[e];
-        }
-        text.append(steps.rbegin(), steps.rend());
-        text += PUSH_LETTERS[d];
-        s.hasBox[box] = 0;
-        s.hasBox[box + b.offset[d]] = 1;
-        player = box;
-    }
+    if (s.metPull != NONE)
+        pushesToEnd(*s.pulls, s.metPull, &pushed);
     *pushes = int(pushed.size());
-    return text;
+    return spellPushes(b, pushed);
 }
 
 void releaseTables(Search& s) {
-    std::vector<std::vector<Node>>().swap(s.nodeChunks);
-    std::vector<std::vector<uint16_t>>().swap(s.boxChunks);
-    std::vector<uint32_t>().swap(s.buckets);
+    releasePositions(s.table);
     for (Queue& q : s.queues)
-        std::vector<std::vector<uint32_t>>().swap(q.buckets);
+        releaseQueue(q);
 }
 
 // The three kinds of search. Macros skip positions, and a move
@@ -1375,7 +1215,9 @@ void releaseTables(Search& s) {
 // macros that runs out proves nothing. The hasty search, with those macros,
 // is the quicker on most levels, and where it alone solves one it mostly
 // takes seconds. The keeping search keeps every push beside its macro and
-// solves many levels the hasty one does not. The plain search, with no
+// solves many levels the hasty one does not; it takes turns with a search
+// from the end, which has half its memory, and stops when the two meet. The
+// plain search, with no
 // macros, runs only when a search with them ran out, and only the plain
 // search's running out is a proof.
 enum Stage { HASTY, KEEPING, PLAIN };
@@ -1391,14 +1233,15 @@ struct Way {
     SolveResult result;
 };
 
-// A level's searches, one way or two at once.
+// A level's searches: one way, or SOLVER_THREADS ways at once.
 struct Together {
     const Board* board;
     const SolveRequest* request;
     std::chrono::steady_clock::time_point start;
     int count;
     Way ways[SOLVER_THREADS];
-    std::atomic<bool> stop;        // a way has the answer: the other ends
+    std::atomic<bool> stop;        // a way has the answer: the others end
+    std::atomic<int> answered;     // the way that found it first, -1 none
     std::atomic<bool> plainTaken;
 };
 
@@ -1427,8 +1270,18 @@ void searchWay(void* context, int index) {
     Search search;
     search.start = t.start;
     search.stop = &t.stop;
+    Pulls pulls = {};
+    int none = -1;
+    SolveRequest forward = request;
+    forward.memoryBytes /= 2;
     for (int stage = way.first; !t.stop.load() && !(request.cancel && request.cancel->load());) {
-        prepare(search, *t.board, request);
+        bool meet = stage == KEEPING;
+        prepare(search, *t.board, meet ? forward : request);
+        if (meet && startBackward(pulls, *t.board, request.memoryBytes - forward.memoryBytes, search.boxKey,
+                                  search.playerKey)) {
+            search.pulls = &pulls;
+            search.pulling = true;
+        }
         search.macros = stage != PLAIN;
         search.keepPushes = stage == KEEPING;
         search.stopAt = stage < way.last ? request.seconds / 5 : request.seconds;
@@ -1442,21 +1295,30 @@ void searchWay(void* context, int index) {
         for (Queue& q : search.queues)
             q.lowest = 0;
         StageEnd end = runStage(search);
-        result.positions += search.nodeCount;
-        result.peakBytes = std::max(result.peakBytes, search.peakBytes);
+        result.positions += search.table.nodeCount;
+        result.peakBytes = std::max(result.peakBytes, search.table.peakBytes);
+        if (meet) {
+            result.positions += pulls.table.nodeCount;
+            result.peakBytes += pulls.table.peakBytes;
+        }
         if (end == STAGE_SOLVED) {
             result.outcome = SOLVE_SOLVED;
             result.solution = spellSolution(search, &result.pushes);
             result.moves = int(result.solution.size());
+            t.answered.compare_exchange_strong(none, index);
             t.stop.store(true);
             break;
         }
         if (end == STAGE_EXHAUSTED && (!search.macros || search.macroPushes == 0)) {
             result.outcome = SOLVE_NO_SOLUTION;
+            t.answered.compare_exchange_strong(none, index);
             t.stop.store(true);
             break;
         }
         releaseTables(search);
+        releasePulls(pulls);
+        search.pulls = nullptr;
+        search.pulling = false;
         if (stage < way.last)
             ++stage;
         else if (end == STAGE_EXHAUSTED && stage != PLAIN && !t.plainTaken.exchange(true))
@@ -1465,6 +1327,7 @@ void searchWay(void* context, int index) {
             break;
     }
     releaseTables(search);
+    releasePulls(pulls);
 }
 
 }  // namespace
@@ -1501,6 +1364,7 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     t.request = &request;
     t.start = start;
     t.stop.store(false);
+    t.answered.store(-1);
     t.plainTaken.store(false);
     // Given threads, the hasty and the keeping search run at once, each with
     // the whole time; else the hasty one has a fifth of it first.
@@ -1525,16 +1389,14 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         request.runTogether(t.count, searchWay, &t);
     else
         searchWay(&t, 0);
-    // The first way's answer, or the other's when the first has none. The
-    // ways' tables stood at once, so their peaks add up.
-    const SolveResult* answer = &t.ways[0].result;
+    // The answer found first. The ways' tables stood at once, so their
+    // peaks add up.
     for (int i = 0; i < t.count; ++i) {
-        const SolveResult& found = t.ways[i].result;
-        if (answer->outcome == SOLVE_UNKNOWN)
-            answer = &found;
-        result.positions += found.positions;
-        result.peakBytes += found.peakBytes;
+        result.positions += t.ways[i].result.positions;
+        result.peakBytes += t.ways[i].result.peakBytes;
     }
+    int first = t.answered.load();
+    const SolveResult* answer = first >= 0 ? &t.ways[first].result : &result;
     result.outcome = answer->outcome;
     result.solution = answer->solution;
     result.pushes = answer->pushes;

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "solver/backward.h"
+#include "solver/board.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 
@@ -299,6 +301,61 @@ static bool solvableByBruteForce(const Rows& rows) {
     return false;
 }
 
+// The search from the end, alone, pulling until it meets the start itself:
+// it leaves nothing out, so it must find the start exactly when the level
+// has a solution, and the pushes it gives back must replay.
+static bool pullsBackToTheStart(const Rows& rows) {
+    struct Start {
+        const Board* board;
+        uint64_t hash;
+        uint16_t player;
+    };
+    Board board;
+    std::string problem;
+    EXPECT_TRUE(readBoard(rows, &board, &problem)) << problem;
+    std::vector<uint64_t> boxKey(board.squares), playerKey(board.squares);
+    uint64_t key = 1;
+    for (int i = 0; i < board.squares; ++i) {
+        boxKey[i] = key = key * 6364136223846793005ull + 1442695040888963407ull;
+        playerKey[i] = key = key * 6364136223846793005ull + 1442695040888963407ull;
+    }
+    Pulls pulls = {};
+    if (!startBackward(pulls, board, uint64_t(16) << 20, boxKey, playerKey))
+        return false;
+    if (std::all_of(board.boxes.begin(), board.boxes.end(), [&](uint16_t box) { return board.goal[box] != 0; }))
+        return true;
+    // The start as the searches store it: its boxes, and the lowest square
+    // the player walks to among them.
+    Start start = {&board, 0, uint16_t(board.player)};
+    std::vector<int> walked(1, board.player);
+    std::set<int> seen(walked.begin(), walked.end());
+    for (size_t head = 0; head < walked.size(); ++head)
+        for (int d = 0; d < 4; ++d) {
+            int next = walked[head] + board.offset[d];
+            bool box = std::count(board.boxes.begin(), board.boxes.end(), next) > 0;
+            if (!board.wall[next] && !box && seen.insert(next).second)
+                walked.push_back(next);
+        }
+    start.player = uint16_t(*seen.begin());
+    start.hash = playerKey[start.player];
+    for (uint16_t box : board.boxes)
+        start.hash ^= boxKey[box];
+    auto meets = [](void* context, uint64_t hash, uint16_t player, const uint16_t* boxes) {
+        const Start& s = *static_cast<Start*>(context);
+        return hash == s.hash && player == s.player &&
+               std::equal(s.board->boxes.begin(), s.board->boxes.end(), boxes);
+    };
+    while (stepBackward(pulls, 1000, meets, &start)) {
+    }
+    EXPECT_FALSE(pulls.table.full);
+    if (pulls.met == NONE)
+        return false;
+    std::vector<std::pair<int, int>> pushes;
+    pushesToEnd(pulls, pulls.met, &pushes);
+    EXPECT_TRUE(replaySolution(rows, spellPushes(board, pushes)).solved);
+    return true;
+}
+
 TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
     unsigned seed = 12345;
     auto next = [&](unsigned n) {
@@ -354,7 +411,8 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
             picture += row + "\n";
         SCOPED_TRACE(picture);
         bool expected = solvableByBruteForce(rows);
-        SolveResult result = solve(rows);
+        // Every other level searched all ways at once, meeting from the end.
+        SolveResult result = solve(rows, false, trial % 2 == 1);
         if (expected) {
             expectReplays(rows, result);
             ++solvable;
@@ -362,6 +420,7 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
             EXPECT_EQ(result.outcome, SOLVE_NO_SOLUTION);
             ++unsolvable;
         }
+        EXPECT_EQ(pullsBackToTheStart(rows), expected);
     }
     // The table is only worth something if it holds both kinds.
     EXPECT_GT(solvable, 100);
