@@ -1,9 +1,7 @@
-// A best-first search on pushes. Each position is its boxes and the lowest
-// square the player can walk to, so positions that differ only by a walk are
-// one. Positions live in chunks of a fixed size and are found again through
-// a hash table; the search stops, answering "unknown", when the next chunk
-// would pass the memory it was given, never by forgetting positions, so an
-// exhausted search is a proof.
+// A best-first search on pushes, over the positions of positions.h: it
+// stops, answering "unknown", when their table is full, and as the table
+// never forgets a position, a search without macros that runs out of them
+// is a proof.
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -1295,12 +1293,9 @@ void searchWay(void* context, int index) {
         for (Queue& q : search.queues)
             q.lowest = 0;
         StageEnd end = runStage(search);
-        result.positions += search.table.nodeCount;
-        result.peakBytes = std::max(result.peakBytes, search.table.peakBytes);
-        if (meet) {
-            result.positions += pulls.table.nodeCount;
-            result.peakBytes += pulls.table.peakBytes;
-        }
+        result.positions += search.table.nodeCount + (meet ? pulls.table.nodeCount : 0);
+        uint64_t peak = search.table.peakBytes + (meet ? pulls.table.peakBytes : 0);
+        result.peakBytes = std::max(result.peakBytes, peak);
         if (end == STAGE_SOLVED) {
             result.outcome = SOLVE_SOLVED;
             result.solution = spellSolution(search, &result.pushes);
