@@ -97,6 +97,8 @@ void expand(Pulls& p, uint32_t index, PullMeets meets, void* context) {
 
 }  // namespace
 
+bool hasOneEnd(const Board& board) { return !board.hopeless && board.goals.size() == board.boxes.size(); }
+
 bool startBackward(Pulls& p, const Board& board, uint64_t memoryBytes, const std::vector<uint64_t>& boxKey,
                    const std::vector<uint64_t>& playerKey) {
     const Board& b = board;
@@ -115,8 +117,7 @@ bool startBackward(Pulls& p, const Board& board, uint64_t memoryBytes, const std
     p.queue.assign(n, 0);
     p.child.assign(b.boxes.size(), 0);
     p.table.fixedBytes = uint64_t(n) * 16;
-    // With goals to spare the end is not one set of squares.
-    if (b.hopeless || b.goals.size() != b.boxes.size())
+    if (!hasOneEnd(b))
         return false;
     measureNearest(p);
     std::vector<uint16_t> goals(b.goals);

@@ -34,8 +34,11 @@ struct Pulls {
 // Asked of every new position: whether the other search has it too.
 typedef bool (*PullMeets)(void* context, uint64_t hash, uint16_t player, const uint16_t* boxes);
 
-// Stores the ends. False when the level has none to start from: goals to
-// spare, or a goal no box can reach.
+// Whether the level has one set of squares to end on: as many goals as
+// boxes, and no box fixed where the player never comes.
+bool hasOneEnd(const Board& board);
+// Stores the ends. False when the level has none to start from, or a goal
+// no box can reach.
 bool startBackward(Pulls& p, const Board& board, uint64_t memoryBytes, const std::vector<uint64_t>& boxKey,
                    const std::vector<uint64_t>& playerKey);
 // Expands up to `count` positions; false once the search can go no further

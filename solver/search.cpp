@@ -1273,7 +1273,7 @@ void searchWay(void* context, int index) {
     SolveRequest forward = request;
     forward.memoryBytes /= 2;
     for (int stage = way.first; !t.stop.load() && !(request.cancel && request.cancel->load());) {
-        bool meet = stage == KEEPING;
+        bool meet = stage == KEEPING && hasOneEnd(*t.board);
         prepare(search, *t.board, meet ? forward : request);
         if (meet && startBackward(pulls, *t.board, request.memoryBytes - forward.memoryBytes, search.boxKey,
                                   search.playerKey)) {
