@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The solver in the 32-bit Windows ktvtool, under Wine: each level searched
+# two ways at once on threads of its own, as --jobs 2 and more ask. The
+# answers must be those the Linux ktvtool gives, and every solution printed
+# must replay in the Windows verify. Ends with "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+# A prefix of its own, so that stopping its Wine server at the end leaves an
+# editor that scripts/run has open alone.
+export WINEPREFIX="$PWD/build/wine-prefix-solve"
+source scripts/lib/wine.sh
+
+tool=build/windows/ktvtool/ktvtool.exe
+require_built "$tool"
+trap stop_wine EXIT
+prepare_wine_prefix
+
+passed=0
+failed=0
+pass() { echo "PASS $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL $1"; failed=$((failed + 1)); }
+
+pack=tests/ktvtool/fixtures/solve_pack.txt
+out=$(wine "$tool" solve "$pack" --memory 4 --jobs 2 2>&1 | tr -d '\r')
+status=${PIPESTATUS[0]}
+expected="$pack:1: solved, 2 pushes, 3 moves: rRR
+$pack:2: no solution
+$pack:3: no solution"
+if [[ $status -eq 1 && $(head -n 3 <<<"$out") == "$expected" && $(sed -n 4p <<<"$out") == "$pack:4: unknown after "* ]]; then
+    pass "ktvtool.exe solve answers a pack level by level"
+else
+    fail "ktvtool.exe solve answers a pack level by level: status $status, $out"
+fi
+
+sample=tests/solver/microban-sample.txt
+out=$(wine "$tool" solve "$sample" --time-limit 30 --jobs 4 2>&1 | tr -d '\r')
+solved=0
+replayed=0
+while IFS= read -r line; do
+    [[ $line == *": solved, "* ]] || continue
+    solved=$((solved + 1))
+    level=${line#"$sample":}
+    level=${level%%:*}
+    if wine "$tool" verify "$sample" --level "$level" "${line##*: }" >/dev/null 2>&1; then
+        replayed=$((replayed + 1))
+    fi
+done <<<"$out"
+if [[ $solved -eq 5 && $replayed -eq 5 ]]; then
+    pass "ktvtool.exe solves five Microban levels, and its solutions replay"
+else
+    fail "ktvtool.exe solves five Microban levels: $solved solved, $replayed replayed: $out"
+fi
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
