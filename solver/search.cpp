@@ -1079,9 +1079,11 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
 enum StageEnd { STAGE_SOLVED, STAGE_EXHAUSTED, STAGE_STOPPED };
 
 // Positions the search from the end expands for each one expanded here. Its
-// are several times cheaper, and it soon fills its half of the memory; from
-// then on it is only there to be met.
+// are several times cheaper, but while it grows it takes most of the time;
+// so it grows for the first third of the time at most, and from then on it
+// is only there to be met.
 const int PULLS_PER_PUSH = 32;
+const double PULLS_SHARE_OF_TIME = 1.0 / 3;
 
 bool meetsForward(void* context, uint64_t hash, uint16_t player, const uint16_t* boxes) {
     Search& s = *static_cast<Search*>(context);
@@ -1143,8 +1145,8 @@ StageEnd runStage(Search& s) {
             return STAGE_SOLVED;
         }
         expand(s, index);
-        // A search from the end that filled its memory, or ran out, is
-        // still there to be met.
+        // A search from the end that filled its memory, ran out, or had its
+        // share of the time, is still there to be met.
         if (s.pulling && s.solution == NONE && !stepBackward(*s.pulls, PULLS_PER_PUSH, meetsForward, &s)) {
             s.metPull = s.pulls->met;
             s.pulling = false;
@@ -1158,6 +1160,8 @@ StageEnd runStage(Search& s) {
             if ((s.stopAt > 0 && now >= s.stopAt) || s.stop->load() ||
                 (s.request->cancel && s.request->cancel->load()))
                 return STAGE_STOPPED;
+            if (s.stopAt > 0 && now >= s.stopAt * PULLS_SHARE_OF_TIME)
+                s.pulling = false;
             if (now >= nextReport && s.request->progress) {
                 SolveProgress progress = {s.positionsBefore + s.table.nodeCount, tableBytes(s.table), now};
                 s.request->progress(s.request->progressContext, progress);
