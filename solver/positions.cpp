@@ -4,8 +4,14 @@
 #include <cstring>
 
 namespace {
+
 const int CHUNK_BITS = 14;
 const uint32_t CHUNK = 1u << CHUNK_BITS;
+
+size_t priority(const Queue& q, const Node& n) { return size_t(n.pushes) + size_t(q.weight) * n.bound; }
+
+bool fits(const Positions& p, uint64_t more) { return tableBytes(p) + more <= p.memoryBytes; }
+
 }  // namespace
 
 void startPositions(Positions& p, int boxCount, uint64_t memoryBytes) {
@@ -35,7 +41,6 @@ uint64_t tableBytes(const Positions& p) {
     return p.fixedBytes + chunks + p.buckets.size() * 4 + p.openBytes;
 }
 
-bool fits(const Positions& p, uint64_t more) { return tableBytes(p) + more <= p.memoryBytes; }
 
 uint32_t addNode(Positions& p, const Node& node, const uint16_t* boxes) {
     if (p.nodeCount == NONE - 1)
@@ -103,8 +108,6 @@ void moveBox(const uint16_t* boxes, int count, int which, int to, uint16_t* move
     }
     moved[at] = uint16_t(to);
 }
-
-size_t priority(const Queue& q, const Node& n) { return size_t(n.pushes) + size_t(q.weight) * n.bound; }
 
 void addToQueue(Positions& p, Queue& q, uint32_t index) {
     size_t rank = priority(q, nodeAt(p, index));

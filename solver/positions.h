@@ -55,7 +55,6 @@ void releasePositions(Positions& p);
 Node& nodeAt(Positions& p, uint32_t index);
 uint16_t* boxesAt(Positions& p, uint32_t index);
 uint64_t tableBytes(const Positions& p);
-bool fits(const Positions& p, uint64_t more);
 // Stores a new position; NONE when the memory is used up.
 uint32_t addNode(Positions& p, const Node& node, const uint16_t* boxes);
 uint32_t findNode(Positions& p, uint64_t hash, uint16_t player, const uint16_t* boxes);
@@ -66,7 +65,6 @@ Node movedNode(uint64_t hash, uint32_t parent, int player, int moves, int bound,
 // so equal positions compare equal.
 void moveBox(const uint16_t* boxes, int count, int which, int to, uint16_t* moved);
 
-size_t priority(const Queue& q, const Node& n);
 void addToQueue(Positions& p, Queue& q, uint32_t index);
 // The next position open in the queue; NONE when there is none. A position
 // reached again by fewer moves sits in the queue twice; the stale entry,

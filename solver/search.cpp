@@ -1211,17 +1211,16 @@ void releaseTables(Search& s) {
         releaseQueue(q);
 }
 
-// The three kinds of search. Macros skip positions, and a move
-// through a room in place of the push that began it, or a box pushed out of
-// a corridor in one go, loses the solution on some levels; so a search with
+// The three kinds of search. Macros skip positions, and a move through a
+// room in place of the push that began it, or a box pushed out of a
+// corridor in one go, loses the solution on some levels; so a search with
 // macros that runs out proves nothing. The hasty search, with those macros,
 // is the quicker on most levels, and where it alone solves one it mostly
 // takes seconds. The keeping search keeps every push beside its macro and
 // solves many levels the hasty one does not; it takes turns with a search
 // from the end, which has half its memory, and stops when the two meet. The
-// plain search, with no
-// macros, runs only when a search with them ran out, and only the plain
-// search's running out is a proof.
+// plain search, with no macros, runs only when a search with them ran out,
+// and only the plain search's running out is a proof.
 enum Stage { HASTY, KEEPING, PLAIN };
 
 struct Together;

@@ -10,6 +10,7 @@
 
 #include "solver/backward.h"
 #include "solver/board.h"
+#include "solver/positions.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 
@@ -326,17 +327,12 @@ static bool pullsBackToTheStart(const Rows& rows) {
         return true;
     // The start as the searches store it: its boxes, and the lowest square
     // the player walks to among them.
-    Start start = {&board, 0, uint16_t(board.player)};
-    std::vector<int> walked(1, board.player);
-    std::set<int> seen(walked.begin(), walked.end());
-    for (size_t head = 0; head < walked.size(); ++head)
-        for (int d = 0; d < 4; ++d) {
-            int next = walked[head] + board.offset[d];
-            bool box = std::count(board.boxes.begin(), board.boxes.end(), next) > 0;
-            if (!board.wall[next] && !box && seen.insert(next).second)
-                walked.push_back(next);
-        }
-    start.player = uint16_t(*seen.begin());
+    std::vector<uint8_t> hasBox(board.squares, 0);
+    for (uint16_t box : board.boxes)
+        hasBox[box] = 1;
+    std::vector<uint16_t> queue(board.squares);
+    std::vector<uint32_t> seen(board.squares, 0);
+    Start start = {&board, 0, walk(board, hasBox, queue, board.player, seen, 1)};
     start.hash = playerKey[start.player];
     for (uint16_t box : board.boxes)
         start.hash ^= boxKey[box];
