@@ -125,7 +125,8 @@ void runTogether(int count, void (*work)(void*, int), void* context) {
 }
 
 void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSettings& settings) {
-    // Each level takes SOLVER_THREADS of the threads when there are enough.
+    // Each level takes SOLVER_THREADS of the threads when there are enough;
+    // with fewer levels than pairs of threads, the levels share out the rest.
     int threads = settings.jobs >= SOLVER_THREADS ? SOLVER_THREADS : 1;
     int jobs = std::max(1, std::min(settings.jobs / threads, int(levels.size())));
     batch.levels = &levels;
@@ -133,8 +134,10 @@ void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSet
     batch.request = defaultSolveRequest();
     batch.request.seconds = settings.seconds;
     batch.request.memoryBytes = settings.memoryBytes / jobs;
-    if (threads > 1)
+    if (threads > 1) {
         batch.request.runTogether = runTogether;
+        batch.request.threads = settings.jobs / jobs;
+    }
     batch.next = 0;
     batch.results.assign(levels.size(), SolveResult());
     batch.done = std::vector<std::atomic<bool>>(levels.size());
@@ -201,7 +204,8 @@ std::string solveOptionsHelp() {
            std::to_string(LARGEST_32_BIT_MEMORY / MIB) +
            ")\n"
            "  --jobs N              threads to search with (default the number of cores);\n"
-           "                        each level takes " + std::to_string(SOLVER_THREADS) + " when there are enough\n";
+           "                        each level takes " + std::to_string(SOLVER_THREADS) + " when there are enough, and the\n"
+           "                        threads beyond those go to the levels being searched\n";
 }
 
 SolveSettings defaultSolveSettings() {

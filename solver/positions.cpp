@@ -22,6 +22,11 @@ void startPositions(Positions& p, int boxCount, uint64_t memoryBytes) {
     p.full = false;
     p.nodeCount = 0;
     p.buckets.assign(1024, NONE);
+    // Chunks never move, and neither does the list of them, so a position
+    // stored may be read while others are being stored.
+    uint64_t chunks = memoryBytes / (uint64_t(CHUNK) * (sizeof(Node) + 2 * boxCount)) + 1;
+    p.nodeChunks.reserve(size_t(chunks));
+    p.boxChunks.reserve(size_t(chunks));
 }
 
 void releasePositions(Positions& p) {

@@ -50,7 +50,32 @@ struct Cell {
     std::vector<uint64_t> open;
 };
 const int MOST_PARTS = 16;
+
+// A push worked out from a position and not yet stored. Working it out is
+// the costly part, and needs nothing written to the table; so hands lent to
+// the search can work pushes out side by side while it stores them.
+struct Child {
+    uint32_t parent;
+    uint64_t hash;
+    uint16_t player, from;
+    uint8_t direction;
+    bool throughRoom;
+    int run;       // pushes the move makes
+    long long bound;  // -1: the table had the position already
+    int packed, parts;
+    uint32_t path, pathLength;  // its room path, in paths
+};
+
+// Pushes worked out and not yet stored, with their boxes ([child *
+// boxCount]) and the paths of their moves through rooms.
+struct Children {
+    std::vector<Child> list;
+    std::vector<uint16_t> boxes;
+    std::vector<uint8_t> paths;
+};
 const uint64_t CELLS_WAIT = 20000;
+
+struct Crew;
 
 struct Search {
     const Board* board;
@@ -73,7 +98,9 @@ struct Search {
     bool pulling;  // it still takes turns
     uint32_t metPull;
 
-    Positions table;
+    Positions* table;
+    Crew* crew;  // hands lent to it, or null
+    bool lookUp;  // whether it may look positions up: not a hand, as the search stores meanwhile
     Queue queues[QUEUES];
     int queueCount;
 
@@ -133,6 +160,29 @@ struct Search {
     struct RoomMove { uint32_t node; uint32_t first, count; };
     std::vector<RoomMove> roomMoves;
     uint32_t solution;
+    Children out;
+};
+
+// Hands lent to a search. Each has a ring of slots: the search puts a
+// position taken from its queues in a free slot, the hand works out its
+// pushes there, and the search stores them and frees the slot. Only the
+// search writes the table, and a hand only reads positions already in it,
+// never the hash's buckets; so nobody waits for anybody, and the positions
+// out with the hands are the only ones taken out of the search's order.
+enum SlotState { SLOT_FREE, SLOT_TO_WORK_OUT, SLOT_DONE };
+const int SLOTS_PER_HAND = 8;
+
+struct Slot {
+    std::atomic<int> state;
+    uint32_t node;
+    Children children;
+};
+
+struct Crew {
+    std::vector<Search> hands;      // copies of the search's own small tables
+    std::vector<Slot> slots;        // [hand * SLOTS_PER_HAND + k]
+    std::vector<int> toFill, toStore;  // each ring's next slot, for the search
+    std::atomic<bool> over;
 };
 
 uint64_t mix(uint64_t* state) {
@@ -675,7 +725,7 @@ uint16_t cellFor(Search& s, int packed, int parts) {
     if (s.cellOfKey[key] < 0) {
         s.cellOfKey[key] = int(s.cells.size());
         s.cells.push_back(Cell{key, {}});
-        s.table.openBytes += sizeof(Cell);
+        s.table->openBytes += sizeof(Cell);
     }
     return uint16_t(s.cellOfKey[key]);
 }
@@ -703,7 +753,7 @@ uint32_t takeFromCells(Search& s) {
             uint64_t entry = c.open.back();
             c.open.pop_back();
             uint32_t index = uint32_t(entry);
-            Node& n = nodeAt(s.table, index);
+            Node& n = nodeAt(*s.table, index);
             if (!n.closed && cellEntry(n, index) == entry)
                 return index;
         }
@@ -817,18 +867,18 @@ void pushCell(Search& s, uint32_t index);
 
 void pushOpen(Search& s, uint32_t index) {
     for (int k = 0; k < s.queueCount; ++k)
-        addToQueue(s.table, s.queues[k], index);
+        addToQueue(*s.table, s.queues[k], index);
     if (!s.cells.empty())
         pushCell(s, index);
 }
 
 void pushCell(Search& s, uint32_t index) {
-    Node& n = nodeAt(s.table, index);
+    Node& n = nodeAt(*s.table, index);
     std::vector<uint64_t>& open = s.cells[n.cell].open;
     size_t before = open.capacity();
     open.push_back(cellEntry(n, index));
     std::push_heap(open.begin(), open.end(), std::greater<uint64_t>());
-    s.table.openBytes += (open.capacity() - before) * 8;
+    s.table->openBytes += (open.capacity() - before) * 8;
 }
 
 bool allOnGoals(const Search& s, const uint16_t* boxes) {
@@ -840,23 +890,24 @@ bool allOnGoals(const Search& s, const uint16_t* boxes) {
 
 // A move through a room is written down push by push for the solution:
 // `pushes` in all, the first ones in direction d, then the room's path.
-void noteRoomMove(Search& s, uint32_t node, int d, int pushes) {
+void noteRoomMove(Search& s, uint32_t node, int d, int pushes, const uint8_t* path, int pathLength) {
     Search::RoomMove move = {node, uint32_t(s.macroDirections.size()), uint32_t(pushes)};
     size_t before = s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move);
-    s.macroDirections.insert(s.macroDirections.end(), pushes - s.pathTaken.size(), uint8_t(d));
-    s.macroDirections.insert(s.macroDirections.end(), s.pathTaken.begin(), s.pathTaken.end());
+    s.macroDirections.insert(s.macroDirections.end(), pushes - pathLength, uint8_t(d));
+    s.macroDirections.insert(s.macroDirections.end(), path, path + pathLength);
     s.roomMoves.push_back(move);
-    s.table.openBytes += s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move) - before;
+    s.table->openBytes += s.macroDirections.capacity() + s.roomMoves.capacity() * sizeof(move) - before;
 }
 
 // How a push went on: no further than a corridor, or through a room (only
 // when asked `viaRoom`) to a position kept, or to one dropped as lost.
 enum PushEnd { PUSH_PLAIN, PUSH_THROUGH_ROOM, PUSH_ROOM_LOST };
 
-PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
+// Works out the push into s.out, unless it loses the level.
+PushEnd workOutPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
     const Board& b = *s.board;
-    Node p = nodeAt(s.table, parent);
-    const uint16_t* boxes = boxesAt(s.table, parent);
+    const Node& p = nodeAt(*s.table, parent);
+    const uint16_t* boxes = boxesAt(*s.table, parent);
     int from = boxes[boxIndex], to = from + b.offset[d];
     int run = 1;
     if (s.macros) {
@@ -890,40 +941,28 @@ PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
         run += int(s.pathTaken.size());
         ++s.macroPushes;
     }
+    PushEnd end = throughRoom ? PUSH_THROUGH_ROOM : PUSH_PLAIN;
     if (freezeDeadlock(s, to, true)) {
         s.hasBox[to] = 0;
         s.hasBox[from] = 1;
         return throughRoom ? PUSH_ROOM_LOST : PUSH_PLAIN;
     }
-    moveBox(boxes, s.boxCount, boxIndex, to, s.childBoxes.data());
+    size_t at = s.out.boxes.size();
+    s.out.boxes.resize(at + s.boxCount);
+    uint16_t* moved = &s.out.boxes[at];
+    moveBox(boxes, s.boxCount, boxIndex, to, moved);
     ++s.childStamp;
-    uint16_t player = walk(s, to - b.offset[last], s.childReach, s.childStamp);
-    uint64_t hash = p.hash ^ s.playerKey[p.player] ^ s.boxKey[from] ^ s.boxKey[to] ^ s.playerKey[player];
-    int pushes = p.pushes + run;
-    uint32_t known = findNode(s.table, hash, player, s.childBoxes.data());
-    if (known != NONE) {
-        Node& n = nodeAt(s.table, known);
-        if (!s.cells.empty()) {
-            int detours = p.detours + detour(s, p, cellPacked(s, n), cellParts(s, n), n.bound);
-            if (detours < n.detours) {
-                n.detours = uint16_t(detours);
-                // Its entry in the cell no longer matches: it needs another.
-                if (!n.closed && pushes >= n.pushes)
-                    pushCell(s, known);
-            }
-        }
-        if (pushes < n.pushes) {
-            n.pushes = uint16_t(pushes);
-            n.parent = parent;
-            n.from = uint16_t(from);
-            n.direction = uint8_t(d);
-            n.run = uint8_t(throughRoom ? 0 : run);
-            if (throughRoom)
-                noteRoomMove(s, known, d, run);
-            n.closed = 0;
-            pushOpen(s, known);
-        }
-    } else {
+    Child c = {};
+    c.parent = parent;
+    c.player = walk(s, to - b.offset[last], s.childReach, s.childStamp);
+    c.hash = p.hash ^ s.playerKey[p.player] ^ s.boxKey[from] ^ s.boxKey[to] ^ s.playerKey[c.player];
+    c.from = uint16_t(from);
+    c.direction = uint8_t(d);
+    c.throughRoom = throughRoom;
+    c.run = run;
+    c.bound = -1;
+    c.path = uint32_t(s.out.paths.size());
+    if (!s.lookUp || findNode(*s.table, c.hash, c.player, moved) == NONE) {
         // The moved box's row changes; the other rows keep their costs, the
         // player being on the same side of each of them as before.
         Matching& m = s.childMatch;
@@ -942,47 +981,92 @@ PushEnd tryPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
             lowest = std::min(lowest, m.cost[size_t(boxIndex) * s.goalCount + j - 1] - m.v[j]);
         m.u[row] = lowest;
         assignRow(s, m, row);
-        long long bound = matchingCost(s, m);
-        if (bound < BIG && pushes + bound >= FAR) {
-            s.table.full = true;  // beyond what a position records: give up rather than drop it
-        } else if (bound < BIG) {
-            Node child = movedNode(hash, parent, player, pushes, int(bound), from, d);
-            child.run = uint8_t(throughRoom ? 0 : run);
-            if (!s.cells.empty()) {
-                int packed = packedBoxes(s, s.childBoxes.data()), parts = floorParts(s);
-                child.cell = cellFor(s, packed, parts);
-                child.detours = uint16_t(p.detours + detour(s, p, packed, parts, int(bound)));
-            }
-            uint32_t index = addNode(s.table, child, s.childBoxes.data());
-            if (index != NONE) {
-                if (throughRoom)
-                    noteRoomMove(s, index, d, run);
-                if (s.pulls)
-                    s.metPull = findNode(s.pulls->table, hash, player, s.childBoxes.data());
-                if (s.metPull != NONE ||
-                    (bound == 0 && !s.request->fewestPushes && allOnGoals(s, s.childBoxes.data())))
-                    s.solution = index;
-                else
-                    pushOpen(s, index);
-            }
+        c.bound = matchingCost(s, m);
+        if (!s.cellOfKey.empty() && c.bound < BIG) {
+            c.packed = packedBoxes(s, moved);
+            c.parts = floorParts(s);
         }
+    }
+    if (c.bound >= BIG) {
+        s.out.boxes.resize(at);  // no goal for some box: lost
+    } else {
+        if (throughRoom) {
+            c.pathLength = uint32_t(s.pathTaken.size());
+            s.out.paths.insert(s.out.paths.end(), s.pathTaken.begin(), s.pathTaken.end());
+        }
+        s.out.list.push_back(c);
     }
     s.hasBox[to] = 0;
     s.hasBox[from] = 1;
-    return throughRoom ? PUSH_THROUGH_ROOM : PUSH_PLAIN;
+    return end;
 }
 
-void expand(Search& s, uint32_t index) {
+// Stores a push worked out, or the shorter way it found to a position known.
+void storeChild(Search& s, const Child& c, const uint16_t* boxes, const uint8_t* path) {
+    const Node p = nodeAt(*s.table, c.parent);
+    int pushes = p.pushes + c.run;
+    uint32_t known = findNode(*s.table, c.hash, c.player, boxes);
+    if (known != NONE) {
+        Node& n = nodeAt(*s.table, known);
+        if (!s.cells.empty()) {
+            int detours = p.detours + detour(s, p, cellPacked(s, n), cellParts(s, n), n.bound);
+            if (detours < n.detours) {
+                n.detours = uint16_t(detours);
+                // Its entry in the cell no longer matches: it needs another.
+                if (!n.closed && pushes >= n.pushes)
+                    pushCell(s, known);
+            }
+        }
+        if (pushes < n.pushes) {
+            n.pushes = uint16_t(pushes);
+            n.parent = c.parent;
+            n.from = c.from;
+            n.direction = c.direction;
+            n.run = uint8_t(c.throughRoom ? 0 : c.run);
+            if (c.throughRoom)
+                noteRoomMove(s, known, c.direction, c.run, path, int(c.pathLength));
+            n.closed = 0;
+            pushOpen(s, known);
+        }
+        return;
+    }
+    if (c.bound < 0)
+        return;  // known when worked out, and the table forgets nothing: never here
+    if (pushes + c.bound >= FAR) {
+        s.table->full = true;  // beyond what a position records: give up rather than drop it
+        return;
+    }
+    Node child = movedNode(c.hash, c.parent, c.player, pushes, int(c.bound), c.from, c.direction);
+    child.run = uint8_t(c.throughRoom ? 0 : c.run);
+    if (!s.cells.empty()) {
+        child.cell = cellFor(s, c.packed, c.parts);
+        child.detours = uint16_t(p.detours + detour(s, p, c.packed, c.parts, int(c.bound)));
+    }
+    uint32_t index = addNode(*s.table, child, boxes);
+    if (index == NONE)
+        return;
+    if (c.throughRoom)
+        noteRoomMove(s, index, c.direction, c.run, path, int(c.pathLength));
+    if (s.pulls)
+        s.metPull = findNode(s.pulls->table, c.hash, c.player, boxes);
+    if (s.metPull != NONE || (c.bound == 0 && !s.request->fewestPushes && allOnGoals(s, boxes)))
+        s.solution = index;
+    else
+        pushOpen(s, index);
+}
+
+// Works out the pushes worth making from a position, into s.out.
+void workOut(Search& s, uint32_t index) {
     const Board& b = *s.board;
-    const uint16_t* boxes = boxesAt(s.table, index);
+    const uint16_t* boxes = boxesAt(*s.table, index);
     for (int i = 0; i < s.boxCount; ++i)
         s.hasBox[boxes[i]] = 1;
     ++s.reachStamp;
-    walk(s, nodeAt(s.table, index).player, s.reach, s.reachStamp);
+    walk(s, nodeAt(*s.table, index).player, s.reach, s.reachStamp);
     for (int i = 0; i < s.boxCount; ++i)
         fillRow(s, s.parentMatch, i, boxes[i], playerSide(s, boxes[i], s.reach, s.reachStamp));
     startMatching(s, s.parentMatch);
-    choosePushes(s, boxes, nodeAt(s.table, index).player);
+    choosePushes(s, boxes, nodeAt(*s.table, index).player);
     // A box that can go into its room now goes there first: the other
     // pushes wait until no box can, unless every push is kept.
     auto intoRoom = [&](uint16_t move) {
@@ -990,33 +1074,48 @@ void expand(Search& s, uint32_t index) {
         return s.macros && s.roomOf[box + b.offset[move % 4]] >= 0 && s.roomOf[box] < 0;
     };
     auto push = [&](uint16_t move) {
-        PushEnd end = tryPush(s, index, move / 4, move % 4, true);
-        if (end != PUSH_PLAIN && s.keepPushes && s.solution == NONE && !s.table.full)
-            tryPush(s, index, move / 4, move % 4, false);
+        PushEnd end = workOutPush(s, index, move / 4, move % 4, true);
+        if (end != PUSH_PLAIN && s.keepPushes)
+            workOutPush(s, index, move / 4, move % 4, false);
         return end == PUSH_THROUGH_ROOM && !s.keepPushes;
     };
     bool roomed = false;
-    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.table.full; ++k)
+    for (size_t k = 0; k < s.moves.size(); ++k)
         if (intoRoom(s.moves[k]))
             roomed = push(s.moves[k]) || roomed;
-    for (size_t k = 0; k < s.moves.size() && s.solution == NONE && !s.table.full && !roomed; ++k)
+    for (size_t k = 0; k < s.moves.size() && !roomed; ++k)
         if (!intoRoom(s.moves[k]))
             push(s.moves[k]);
     for (int i = 0; i < s.boxCount; ++i)
-        s.hasBox[boxesAt(s.table, index)[i]] = 0;
+        s.hasBox[boxes[i]] = 0;
 }
 
-void prepare(Search& s, const Board& board, const SolveRequest& request) {
+// Stores pushes worked out, until a solution or a full table.
+void storeChildren(Search& s, Children& children) {
+    for (size_t k = 0; k < children.list.size() && s.solution == NONE && !s.table->full; ++k) {
+        const Child& c = children.list[k];
+        storeChild(s, c, &children.boxes[k * s.boxCount], children.paths.data() + c.path);
+    }
+    children.list.clear();
+    children.boxes.clear();
+    children.paths.clear();
+}
+
+// Prepares a stage for the search and as many hands: each of them keeps its
+// own small tables, the answers about corrals taking their share.
+void prepare(Search& s, const Board& board, const SolveRequest& request, int hands) {
     s.board = &board;
     s.request = &request;
     s.boxCount = int(board.boxes.size());
     s.goalCount = int(board.goals.size());
-    startPositions(s.table, s.boxCount, request.memoryBytes);
+    startPositions(*s.table, s.boxCount, request.memoryBytes);
     s.macroPushes = 0;
     s.solution = NONE;
     s.pulls = nullptr;
     s.pulling = false;
     s.metPull = NONE;
+    s.crew = nullptr;
+    s.lookUp = true;
     int n = board.squares;
     uint64_t seed = 0x5EED5EEDull;
     s.boxKey.resize(n);
@@ -1048,7 +1147,7 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
     s.corralSquares.reserve(n);
     size_t answers = CORRAL_FEWEST_ANSWERS;
     while (answers < CORRAL_MOST_ANSWERS &&
-           (answers * 2) * CORRAL_RECORD * sizeof(uint16_t) <= request.memoryBytes / 32)
+           (answers * 2) * CORRAL_RECORD * sizeof(uint16_t) <= request.memoryBytes / 32 / (hands + 1))
         answers *= 2;
     s.corralAnswers.assign(answers * CORRAL_RECORD, 0);
     for (Matching* m : {&s.parentMatch, &s.childMatch}) {
@@ -1071,9 +1170,9 @@ void prepare(Search& s, const Board& board, const SolveRequest& request) {
         s.cellOfKey.assign(size_t(s.boxCount + 1) * MOST_PARTS, -1);
     }
     // Some 115 bytes of tables for every square, the board's own included.
-    s.table.fixedBytes = uint64_t(n) * 120 + board.distance.size() * 2 + board.anySide.size() * 2 +
-                   uint64_t(s.boxCount) * s.goalCount * 16 + s.corralAnswers.size() * 2 +
+    uint64_t own = uint64_t(n) * 120 + uint64_t(s.boxCount) * s.goalCount * 16 + s.corralAnswers.size() * 2 +
                    s.aloneStates.size() * 2 + uint64_t(CORRAL_SLOTS) * 8;
+    s.table->fixedBytes = board.distance.size() * 2 + board.anySide.size() * 2 + own * (hands + 1);
 }
 
 enum StageEnd { STAGE_SOLVED, STAGE_EXHAUSTED, STAGE_STOPPED };
@@ -1084,13 +1183,117 @@ enum StageEnd { STAGE_SOLVED, STAGE_EXHAUSTED, STAGE_STOPPED };
 // is only there to be met.
 const int PULLS_PER_PUSH = 32;
 const double PULLS_SHARE_OF_TIME = 1.0 / 3;
+// With hands the search from the end has the search's own thread while the
+// hands work, taken in small steps so that the hands never wait long.
+const int PULLS_A_TURN = 8;
 
 bool meetsForward(void* context, uint64_t hash, uint16_t player, const uint16_t* boxes) {
     Search& s = *static_cast<Search*>(context);
-    uint32_t known = findNode(s.table, hash, player, boxes);
+    uint32_t known = findNode(*s.table, hash, player, boxes);
     if (known != NONE)
         s.solution = known;
     return known != NONE;
+}
+
+// A search from the end that filled its memory, ran out, or had its share of
+// the time, is still there to be met.
+void stepPulls(Search& s, int count) {
+    if (s.pulling && s.solution == NONE && !stepBackward(*s.pulls, count, meetsForward, &s)) {
+        s.metPull = s.pulls->met;
+        s.pulling = false;
+    }
+}
+
+// Whether the stage is to stop, checked now and then; reports progress.
+bool timeToStop(Search& s, double* nextReport) {
+    double now = elapsed(s);
+    if ((s.stopAt > 0 && now >= s.stopAt) || s.stop->load() || (s.request->cancel && s.request->cancel->load()))
+        return true;
+    if (s.stopAt > 0 && now >= s.stopAt * PULLS_SHARE_OF_TIME)
+        s.pulling = false;
+    if (now >= *nextReport && s.request->progress) {
+        SolveProgress progress = {s.positionsBefore + s.table->nodeCount, tableBytes(*s.table), now};
+        s.request->progress(s.request->progressContext, progress);
+        *nextReport = now + 0.5;
+    }
+    return false;
+}
+
+// The next position to expand, closed; NONE when none is open.
+uint32_t takeNext(Search& s, uint64_t* turn, uint64_t expansions) {
+    int turns = s.queueCount + !s.cells.empty();
+    int k = int(*turn % turns);
+    if (expansions < CELLS_WAIT)
+        k = int(*turn % s.queueCount);
+    ++*turn;
+    uint32_t index = k >= s.queueCount ? takeFromCells(s) : NONE;
+    // The cells hold every position still open, as each queue does; but
+    // only a queue's end is taken for the end of the search.
+    if (index == NONE) {
+        index = takeFromQueue(*s.table, s.queues[k % s.queueCount]);
+        if (index == NONE)
+            return NONE;
+    }
+    nodeAt(*s.table, index).closed = 1;
+    return index;
+}
+
+// The search with hands: it hands out positions and stores what comes
+// back, and with nothing else to do takes its turns from the end.
+StageEnd runCrew(Search& s) {
+    Crew& crew = *s.crew;
+    int hands = int(crew.hands.size());
+    uint64_t turn = 0, expansions = 0, nextCheck = 128;
+    double nextReport = elapsed(s) + 0.5;
+    int out = 0;  // positions with the hands
+    for (;;) {
+        bool busy = false, none = false;
+        for (int h = 0; h < hands; ++h) {
+            for (;;) {
+                Slot& slot = crew.slots[size_t(h) * SLOTS_PER_HAND + crew.toStore[h]];
+                if (slot.state.load(std::memory_order_acquire) != SLOT_DONE)
+                    break;
+                storeChildren(s, slot.children);
+                slot.state.store(SLOT_FREE, std::memory_order_relaxed);
+                crew.toStore[h] = (crew.toStore[h] + 1) % SLOTS_PER_HAND;
+                --out;
+                busy = true;
+                if (s.solution != NONE)
+                    return STAGE_SOLVED;
+                if (s.table->full)
+                    return STAGE_STOPPED;
+            }
+            while (!none) {
+                Slot& slot = crew.slots[size_t(h) * SLOTS_PER_HAND + crew.toFill[h]];
+                if (slot.state.load(std::memory_order_relaxed) != SLOT_FREE)
+                    break;
+                uint32_t index = takeNext(s, &turn, expansions);
+                if (index == NONE) {
+                    none = true;
+                    break;
+                }
+                slot.node = index;
+                slot.state.store(SLOT_TO_WORK_OUT, std::memory_order_release);
+                crew.toFill[h] = (crew.toFill[h] + 1) % SLOTS_PER_HAND;
+                ++out;
+                ++expansions;
+                busy = true;
+            }
+        }
+        if (none && out == 0)
+            return STAGE_EXHAUSTED;
+        if (!busy && s.pulling)
+            stepPulls(s, PULLS_A_TURN);
+        if (s.solution != NONE)
+            return STAGE_SOLVED;
+        if (s.table->full)
+            return STAGE_STOPPED;
+        if (expansions >= nextCheck) {
+            nextCheck = expansions + 128;
+            if (timeToStop(s, &nextReport))
+                return STAGE_STOPPED;
+        }
+    }
 }
 
 StageEnd runStage(Search& s) {
@@ -1120,54 +1323,31 @@ StageEnd runStage(Search& s) {
         for (int i = 0; i < s.boxCount; ++i)
             s.hasBox[b.boxes[i]] = 0;
     }
-    if (addNode(s.table, root, b.boxes.data()) == NONE)
+    if (addNode(*s.table, root, b.boxes.data()) == NONE)
         return STAGE_STOPPED;
     pushOpen(s, 0);
-    uint64_t expansions = 0;
+    if (s.crew)
+        return runCrew(s);
+    uint64_t turn = 0;
     double nextReport = elapsed(s) + 0.5;
-    int turns = s.queueCount + !s.cells.empty();
-    for (uint64_t turn = 0;; ++turn) {
-        int k = int(turn % turns);
-        if (expansions < CELLS_WAIT)
-            k = int(turn % s.queueCount);
-        uint32_t index = k >= s.queueCount ? takeFromCells(s) : NONE;
-        // The cells hold every position still open, as each queue does; but
-        // only a queue's end is taken for the end of the search.
-        if (index == NONE) {
-            index = takeFromQueue(s.table, s.queues[k % s.queueCount]);
-            if (index == NONE)
-                return STAGE_EXHAUSTED;
-        }
-        Node& n = nodeAt(s.table, index);
-        n.closed = 1;
-        if (s.request->fewestPushes && n.bound == 0 && allOnGoals(s, boxesAt(s.table, index))) {
+    for (uint64_t expansions = 0;;) {
+        uint32_t index = takeNext(s, &turn, expansions);
+        if (index == NONE)
+            return STAGE_EXHAUSTED;
+        if (s.request->fewestPushes && nodeAt(*s.table, index).bound == 0 &&
+            allOnGoals(s, boxesAt(*s.table, index))) {
             s.solution = index;
             return STAGE_SOLVED;
         }
-        expand(s, index);
-        // A search from the end that filled its memory, ran out, or had its
-        // share of the time, is still there to be met.
-        if (s.pulling && s.solution == NONE && !stepBackward(*s.pulls, PULLS_PER_PUSH, meetsForward, &s)) {
-            s.metPull = s.pulls->met;
-            s.pulling = false;
-        }
+        workOut(s, index);
+        storeChildren(s, s.out);
+        stepPulls(s, PULLS_PER_PUSH);
         if (s.solution != NONE)
             return STAGE_SOLVED;
-        if (s.table.full)
+        if (s.table->full)
             return STAGE_STOPPED;
-        if ((++expansions & 127) == 0) {
-            double now = elapsed(s);
-            if ((s.stopAt > 0 && now >= s.stopAt) || s.stop->load() ||
-                (s.request->cancel && s.request->cancel->load()))
-                return STAGE_STOPPED;
-            if (s.stopAt > 0 && now >= s.stopAt * PULLS_SHARE_OF_TIME)
-                s.pulling = false;
-            if (now >= nextReport && s.request->progress) {
-                SolveProgress progress = {s.positionsBefore + s.table.nodeCount, tableBytes(s.table), now};
-                s.request->progress(s.request->progressContext, progress);
-                nextReport = now + 0.5;
-            }
-        }
+        if ((++expansions & 127) == 0 && timeToStop(s, &nextReport))
+            return STAGE_STOPPED;
     }
 }
 
@@ -1175,13 +1355,13 @@ StageEnd runStage(Search& s) {
 std::string spellSolution(Search& s, int* pushes) {
     const Board& b = *s.board;
     std::vector<uint32_t> path;
-    for (uint32_t i = s.solution; i != 0; i = nodeAt(s.table, i).parent)
+    for (uint32_t i = s.solution; i != 0; i = nodeAt(*s.table, i).parent)
         path.push_back(i);
     std::reverse(path.begin(), path.end());
     // Every push as the box's square and its direction.
     std::vector<std::pair<int, int>> pushed;
     for (uint32_t i : path) {
-        const Node& n = nodeAt(s.table, i);
+        const Node& n = nodeAt(*s.table, i);
         int box = n.from;
         if (n.run) {
             for (int k = 0; k < n.run; ++k, box += b.offset[n.direction])
@@ -1206,7 +1386,7 @@ std::string spellSolution(Search& s, int* pushes) {
 }
 
 void releaseTables(Search& s) {
-    releasePositions(s.table);
+    releasePositions(*s.table);
     for (Queue& q : s.queues)
         releaseQueue(q);
 }
@@ -1230,6 +1410,7 @@ struct Together;
 struct Way {
     Together* together;
     Stage first, last;
+    int hands;  // threads lent to each of its searches beside its own
     std::atomic<uint64_t> positions, bytes;  // for the progress shown
     SolveResult result;
 };
@@ -1260,6 +1441,60 @@ void noteWay(void* context, const SolveProgress& progress) {
         t.request->progress(t.request->progressContext, all);
 }
 
+// A hand's turns: the positions put in its slots, in the order of its
+// ring, until the stage is over.
+void lendHand(Crew& crew, int h) {
+    Search& hand = crew.hands[h];
+    for (int k = 0;; k = (k + 1) % SLOTS_PER_HAND) {
+        Slot& slot = crew.slots[size_t(h) * SLOTS_PER_HAND + k];
+        while (slot.state.load(std::memory_order_acquire) != SLOT_TO_WORK_OUT)
+            if (crew.over.load(std::memory_order_relaxed))
+                return;
+        workOut(hand, slot.node);
+        std::swap(hand.out, slot.children);
+        slot.state.store(SLOT_DONE, std::memory_order_release);
+    }
+}
+
+struct CrewStage {
+    Search* search;
+    Crew* crew;
+    StageEnd end;
+};
+
+void runCrewStage(void* context, int index) {
+    CrewStage& stage = *static_cast<CrewStage*>(context);
+    if (index > 0) {
+        lendHand(*stage.crew, index - 1);
+        return;
+    }
+    stage.end = runStage(*stage.search);
+    stage.crew->over.store(true);
+}
+
+// Runs a prepared stage, on the way's hands as well when it has some.
+StageEnd runWithHands(Search& search, int hands) {
+    if (hands == 0)
+        return runStage(search);
+    Crew crew;
+    crew.hands.assign(hands, search);
+    for (Search& hand : crew.hands)
+        hand.lookUp = false;
+    crew.slots = std::vector<Slot>(size_t(hands) * SLOTS_PER_HAND);
+    for (Slot& slot : crew.slots)
+        slot.state.store(SLOT_FREE);
+    crew.toFill.assign(hands, 0);
+    crew.toStore.assign(hands, 0);
+    crew.over.store(false);
+    search.crew = &crew;
+    CrewStage stage = {&search, &crew, STAGE_STOPPED};
+    search.request->runTogether(hands + 1, runCrewStage, &stage);
+    search.crew = nullptr;
+    for (const Search& hand : crew.hands)
+        search.macroPushes += hand.macroPushes;
+    return stage.end;
+}
+
 void searchWay(void* context, int index) {
     Together& t = *static_cast<Together*>(context);
     Way& way = t.ways[index];
@@ -1269,6 +1504,8 @@ void searchWay(void* context, int index) {
     request.progress = noteWay;
     request.progressContext = &way;
     Search search;
+    Positions positions;
+    search.table = &positions;
     search.start = t.start;
     search.stop = &t.stop;
     Pulls pulls = {};
@@ -1277,7 +1514,7 @@ void searchWay(void* context, int index) {
     forward.memoryBytes /= 2;
     for (int stage = way.first; !t.stop.load() && !(request.cancel && request.cancel->load());) {
         bool meet = stage == KEEPING && hasOneEnd(*t.board);
-        prepare(search, *t.board, meet ? forward : request);
+        prepare(search, *t.board, meet ? forward : request, way.hands);
         if (meet && startBackward(pulls, *t.board, request.memoryBytes - forward.memoryBytes, search.boxKey,
                                   search.playerKey)) {
             search.pulls = &pulls;
@@ -1295,9 +1532,9 @@ void searchWay(void* context, int index) {
         search.queues[1].weight = 20;
         for (Queue& q : search.queues)
             q.lowest = 0;
-        StageEnd end = runStage(search);
-        result.positions += search.table.nodeCount + (meet ? pulls.table.nodeCount : 0);
-        uint64_t peak = search.table.peakBytes + (meet ? pulls.table.peakBytes : 0);
+        StageEnd end = runWithHands(search, way.hands);
+        result.positions += search.table->nodeCount + (meet ? pulls.table.nodeCount : 0);
+        uint64_t peak = search.table->peakBytes + (meet ? pulls.table.peakBytes : 0);
         result.peakBytes = std::max(result.peakBytes, peak);
         if (end == STAGE_SOLVED) {
             result.outcome = SOLVE_SOLVED;
@@ -1379,6 +1616,12 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
             way.first = HASTY;
             way.last = KEEPING;
         }
+        // Threads beyond one a way are shared out among the ways as hands.
+        // A search with hands only hands out positions and stores them, so
+        // a single hand would only take its place.
+        way.hands = together ? request.threads / t.count - 1 : 0;
+        if (way.hands < 2)
+            way.hands = 0;
         way.positions.store(0);
         way.bytes.store(0);
         way.result = result;

@@ -40,6 +40,10 @@ struct SolveRequest {
     // it a level is searched SOLVER_THREADS ways at once, each with the whole
     // time and a share of the memory; without it, one way after another.
     void (*runTogether)(int count, void (*work)(void* context, int index), void* context);
+    // The threads runTogether may give the level at once. Those beyond the
+    // SOLVER_THREADS ways are shared out among them, to expand positions
+    // side by side.
+    int threads;
     // Fewest pushes instead of a first solution: slower, no macros.
     bool fewestPushes;
 };

@@ -24,13 +24,21 @@ static void runTogether(int count, void (*work)(void*, int), void* context) {
         thread.join();
 }
 
-// One way after another, or, `together`, on threads of their own.
-static SolveResult solve(const Rows& rows, bool fewestPushes = false, bool together = false) {
+// One way after another on one thread; the ways at once, one thread each;
+// or the ways at once, each handing positions out to two threads more.
+const int THREADS_TRIED[] = {1, SOLVER_THREADS, SOLVER_THREADS * 3};
+
+static std::string searchedHow(int threads) {
+    return threads == 1 ? "" : ", searched on " + std::to_string(threads) + " threads";
+}
+
+static SolveResult solve(const Rows& rows, bool fewestPushes = false, int threads = 1) {
     SolveRequest request = defaultSolveRequest();
     request.seconds = 60;
     request.memoryBytes = uint64_t(256) << 20;
     request.fewestPushes = fewestPushes;
-    request.runTogether = together ? runTogether : nullptr;
+    request.runTogether = threads > 1 ? runTogether : nullptr;
+    request.threads = threads;
     return solveLevel(rows, request);
 }
 
@@ -78,10 +86,10 @@ TEST(Solver, ProvesUnsolvableLevelsHaveNoSolution) {
         {"boxes in a row in a corridor", {"#########", "#@$$$...#", "#########"}, 0},
         {"a box walled in off its goal", {"#######", "#@ .# #", "#   #$#", "#######"}, 0},
     };
-    for (bool together : {false, true})
+    for (int threads : THREADS_TRIED)
         for (const Known& level : levels) {
-            SCOPED_TRACE(std::string(level.what) + (together ? ", searched two ways at once" : ""));
-            SolveResult result = solve(level.rows, false, together);
+            SCOPED_TRACE(level.what + searchedHow(threads));
+            SolveResult result = solve(level.rows, false, threads);
             EXPECT_EQ(result.outcome, SOLVE_NO_SOLUTION);
             EXPECT_TRUE(result.solution.empty());
         }
@@ -201,10 +209,10 @@ TEST(Solver, TakesBoxesThroughGoalRooms) {
          {" #######", " #@    #", " # $$$ #", " #  $  #", " ### ###", "   #.#", "   #.##", "   #..#", "   ####"},
          SOLVE_NO_SOLUTION},
     };
-    for (bool together : {false, true})
+    for (int threads : THREADS_TRIED)
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (together ? ", searched two ways at once" : ""));
-            SolveResult result = solve(c.rows, false, together);
+            SCOPED_TRACE(c.what + searchedHow(threads));
+            SolveResult result = solve(c.rows, false, threads);
             EXPECT_EQ(result.outcome, c.outcome);
             if (c.outcome == SOLVE_SOLVED)
                 expectReplays(c.rows, result);
@@ -218,8 +226,8 @@ TEST(Solver, TakesBoxesThroughGoalRooms) {
 // the other ways run after it or beside it.
 TEST(Solver, ASearchThatLostTheSolutionToAMacroIsNoProof) {
     const Rows rows = {" ####", "##@ #####", "# $$$   #", "# # # # #", "# ...   #", "####   ##", "   #####"};
-    for (bool together : {false, true})
-        expectReplays(rows, solve(rows, false, together));
+    for (int threads : THREADS_TRIED)
+        expectReplays(rows, solve(rows, false, threads));
 }
 
 TEST(Replay, StopsAtTheMoveThatCannotBeMade) {
@@ -407,8 +415,8 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
             picture += row + "\n";
         SCOPED_TRACE(picture);
         bool expected = solvableByBruteForce(rows);
-        // Every other level searched all ways at once, meeting from the end.
-        SolveResult result = solve(rows, false, trial % 2 == 1);
+        // Each level searched on one of the thread counts in turn.
+        SolveResult result = solve(rows, false, THREADS_TRIED[trial % 3]);
         if (expected) {
             expectReplays(rows, result);
             ++solvable;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The solver in the 32-bit Windows ktvtool, under Wine: each level searched
-# two ways at once on threads of its own, as --jobs 2 and more ask. The
+# two ways at once on threads of its own, as --jobs 2 and more ask, and a
+# level alone handing positions out to the threads beyond those two. The
 # answers must be those the Linux ktvtool gives, and every solution printed
 # must replay in the Windows verify. Ends with "N passed, N failed".
 set -uo pipefail
@@ -50,6 +51,13 @@ if [[ $solved -eq 5 && $replayed -eq 5 ]]; then
     pass "ktvtool.exe solves five Microban levels, and its solutions replay"
 else
     fail "ktvtool.exe solves five Microban levels: $solved solved, $replayed replayed: $out"
+fi
+
+out=$(wine "$tool" solve "$sample" --level 5 --time-limit 30 --jobs 6 2>&1 | tr -d '\r')
+if [[ $out == "$sample:5: solved, "* ]] && wine "$tool" verify "$sample" --level 5 "${out##*: }" >/dev/null 2>&1; then
+    pass "ktvtool.exe solves a level alone on six threads, and its solution replays"
+else
+    fail "ktvtool.exe solves a level alone on six threads: $out"
 fi
 
 echo "$passed passed, $failed failed"
