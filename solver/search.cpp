@@ -180,6 +180,9 @@ struct Slot {
 
 struct Crew {
     std::vector<Search> hands;      // copies of the search's own small tables
+    // Whether each hand has come: a thread lent may start late, or, when
+    // none could be had, only once the search is over.
+    std::vector<std::atomic<bool>> ready;
     std::vector<Slot> slots;        // [hand * SLOTS_PER_HAND + k]
     std::vector<int> toFill, toStore;  // each ring's next slot, for the search
     std::atomic<bool> over;
@@ -1239,7 +1242,8 @@ uint32_t takeNext(Search& s, uint64_t* turn, uint64_t expansions) {
 }
 
 // The search with hands: it hands out positions and stores what comes
-// back, and with nothing else to do takes its turns from the end.
+// back, and with nothing else to do takes its turns from the end. Until a
+// hand has come it works positions out itself.
 StageEnd runCrew(Search& s) {
     Crew& crew = *s.crew;
     int hands = int(crew.hands.size());
@@ -1247,8 +1251,11 @@ StageEnd runCrew(Search& s) {
     double nextReport = elapsed(s) + 0.5;
     int out = 0;  // positions with the hands
     for (;;) {
-        bool busy = false, none = false;
+        bool busy = false, none = false, handsCame = false;
         for (int h = 0; h < hands; ++h) {
+            if (!crew.ready[h].load(std::memory_order_acquire))
+                continue;
+            handsCame = true;
             for (;;) {
                 Slot& slot = crew.slots[size_t(h) * SLOTS_PER_HAND + crew.toStore[h]];
                 if (slot.state.load(std::memory_order_acquire) != SLOT_DONE)
@@ -1282,8 +1289,16 @@ StageEnd runCrew(Search& s) {
         }
         if (none && out == 0)
             return STAGE_EXHAUSTED;
-        if (!busy && s.pulling)
+        if (!busy && s.pulling) {
             stepPulls(s, PULLS_A_TURN);
+        } else if (!handsCame) {
+            uint32_t index = takeNext(s, &turn, expansions);
+            if (index == NONE)
+                return STAGE_EXHAUSTED;  // nothing was ever handed out
+            workOut(s, index);
+            storeChildren(s, s.out);
+            ++expansions;
+        }
         if (s.solution != NONE)
             return STAGE_SOLVED;
         if (s.table->full)
@@ -1445,6 +1460,7 @@ void noteWay(void* context, const SolveProgress& progress) {
 // ring, until the stage is over.
 void lendHand(Crew& crew, int h) {
     Search& hand = crew.hands[h];
+    crew.ready[h].store(true, std::memory_order_release);
     for (int k = 0;; k = (k + 1) % SLOTS_PER_HAND) {
         Slot& slot = crew.slots[size_t(h) * SLOTS_PER_HAND + k];
         while (slot.state.load(std::memory_order_acquire) != SLOT_TO_WORK_OUT)
@@ -1480,6 +1496,9 @@ StageEnd runWithHands(Search& search, int hands) {
     crew.hands.assign(hands, search);
     for (Search& hand : crew.hands)
         hand.lookUp = false;
+    crew.ready = std::vector<std::atomic<bool>>(hands);
+    for (std::atomic<bool>& ready : crew.ready)
+        ready.store(false);
     crew.slots = std::vector<Slot>(size_t(hands) * SLOTS_PER_HAND);
     for (Slot& slot : crew.slots)
         slot.state.store(SLOT_FREE);

@@ -193,6 +193,24 @@ TEST(Solver, SolvesPublishedLevels) {
         expectReplays(rows, solve(rows));
 }
 
+// A caller with no thread to lend runs each piece of work where it stands,
+// one after another: a search must then not wait for hands that only come
+// once it is over.
+static void runOneAfterAnother(int count, void (*work)(void*, int), void* context) {
+    for (int i = 0; i < count; ++i)
+        work(context, i);
+}
+
+TEST(Solver, NeedsNoHandToComeWhenThreadsLentRunOneAfterAnother) {
+    std::vector<Rows> levels = readSample(SOLVER_FIXTURES "/microban-sample.txt");
+    ASSERT_FALSE(levels.empty());
+    SolveRequest request = defaultSolveRequest();
+    request.memoryBytes = uint64_t(64) << 20;
+    request.runTogether = runOneAfterAnother;
+    request.threads = SOLVER_THREADS * 3;
+    expectReplays(levels.back(), solveLevel(levels.back(), request));
+}
+
 // A box at a room's door is taken through the room in one move, turns and
 // all; the pushes of that move must replay one by one, and a room whose far
 // goal no box can reach is still proved hopeless.
