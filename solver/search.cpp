@@ -1287,17 +1287,20 @@ StageEnd runCrew(Search& s) {
                 busy = true;
             }
         }
-        if (none && out == 0)
-            return STAGE_EXHAUSTED;
-        if (!busy && s.pulling) {
-            stepPulls(s, PULLS_A_TURN);
-        } else if (!handsCame) {
+        // A queue found empty proves nothing while positions are out, nor
+        // once a hand later in the round has brought some back: the end is
+        // only an empty queue with nothing out.
+        if (out == 0 && (none || !handsCame)) {
             uint32_t index = takeNext(s, &turn, expansions);
             if (index == NONE)
-                return STAGE_EXHAUSTED;  // nothing was ever handed out
+                return STAGE_EXHAUSTED;
             workOut(s, index);
             storeChildren(s, s.out);
             ++expansions;
+            if (!handsCame)
+                stepPulls(s, PULLS_PER_PUSH);
+        } else if (!busy && s.pulling) {
+            stepPulls(s, PULLS_A_TURN);
         }
         if (s.solution != NONE)
             return STAGE_SOLVED;
