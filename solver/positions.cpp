@@ -149,20 +149,31 @@ void releaseQueue(Queue& q) {
 
 uint16_t walk(const Board& b, const std::vector<uint8_t>& hasBox, std::vector<uint16_t>& queue, int from,
               std::vector<uint32_t>& seen, uint32_t stamp) {
+    // Half the search's time goes here: plain pointers and the steps held
+    // apart from the marks, so the compiler need not reload them after each
+    // mark it writes.
+    const uint8_t* wall = b.wall.data();
+    const uint8_t* box = hasBox.data();
+    uint32_t* mark = seen.data();
+    uint16_t* line = queue.data();
+    const int across = b.width;
     int lowest = from;
     size_t tail = 0;
-    queue[tail++] = uint16_t(from);
-    seen[from] = stamp;
-    for (size_t head = 0; head < tail; ++head) {
-        int square = queue[head];
-        for (int d = 0; d < 4; ++d) {
-            int n = square + b.offset[d];
-            if (!b.wall[n] && !hasBox[n] && seen[n] != stamp) {
-                seen[n] = stamp;
-                queue[tail++] = uint16_t(n);
-                lowest = std::min(lowest, n);
-            }
+    line[tail++] = uint16_t(from);
+    mark[from] = stamp;
+    auto step = [&](int n) {
+        if (!(wall[n] | box[n]) && mark[n] != stamp) {
+            mark[n] = stamp;
+            line[tail++] = uint16_t(n);
+            lowest = std::min(lowest, n);
         }
+    };
+    for (size_t head = 0; head < tail; ++head) {
+        int square = line[head];
+        step(square - 1);
+        step(square - across);
+        step(square + 1);
+        step(square + across);
     }
     return uint16_t(lowest);
 }
