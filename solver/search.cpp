@@ -506,6 +506,65 @@ int corralBoxes(Search& s, const uint16_t* boxes, int which, uint16_t* chosen) {
     return k;
 }
 
+// Whether the free squares beside `square` stay joined without it: going
+// round its eight neighbours, each touching the next, they fall in one run
+// of free squares.
+bool joinedAround(const Search& s, int square) {
+    const int w = s.board->width;
+    const int ring[8] = {-w, -w + 1, 1, w + 1, w, w - 1, -1, -w - 1};  // the sides at even k
+    auto free = [&](int k) {
+        int n = square + ring[k % 8];
+        return !s.board->wall[n] && !s.hasBox[n];
+    };
+    int start = 0;
+    while (start < 8 && free(start))
+        ++start;
+    if (start == 8)
+        return true;
+    int run = 0, sideRun = 0;
+    for (int k = start + 1; k < start + 8; ++k) {
+        if (!free(k))
+            continue;
+        if (!free(k - 1))
+            ++run;
+        if (k % 2 == 0) {
+            if (sideRun != 0 && sideRun != run)
+                return false;
+            sideRun = run;
+        }
+    }
+    return true;
+}
+
+// The player's floor after a push of the small search, worked out from the
+// floor before it (aloneReach) where that is sure, as a walk costs the most:
+// the push leaves that floor whole when it goes away from it or when the
+// squares around the box's new square stay joined; the player's floor is
+// then that, less the new square, with the box's old square, unless a side
+// of the old square opens onto other floor: the corral, which ends the
+// search, or floor only a walk can tell. False when it must walk; else the
+// child's lowest square, or whether the corral opened.
+bool openedWithoutWalk(Search& s, int box, int to, int lowest, int which, uint16_t* player, bool* done) {
+    const Board& b = *s.board;
+    if (s.aloneReach[to] == s.aloneReachStamp && (to == lowest || !joinedAround(s, to)))
+        return false;
+    if (inCorral(s, box, which)) {
+        *done = true;
+        return true;
+    }
+    for (int d = 0; d < 4; ++d) {
+        int side = box + b.offset[d];
+        if (b.wall[side] || s.hasBox[side] || s.aloneReach[side] == s.aloneReachStamp)
+            continue;
+        if (!inCorral(s, side, which))
+            return false;
+        *done = true;
+        return true;
+    }
+    *player = uint16_t(std::min(lowest, box));
+    return true;
+}
+
 bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
     const Board& b = *s.board;
     uint16_t state[CORRAL_MOST_BOXES + 1];
@@ -558,13 +617,15 @@ bool corralDeadlock(Search& s, const uint16_t* boxes, int player, int which) {
                         std::swap(child[i], child[i - 1]);
                     for (int i = j; i + 1 < length && child[i] > child[i + 1]; ++i)
                         std::swap(child[i], child[i + 1]);
-                    ++s.childStamp;
-                    child[0] = walk(s, box, s.childReach, s.childStamp);
                     bool done = true;
                     for (int i = 1; i < length; ++i)
                         done = done && b.goal[child[i]];
-                    for (uint16_t square : s.corralSquares)
-                        done = done || s.childReach[square] == s.childStamp;
+                    if (!done && !openedWithoutWalk(s, box, to, state[0], which, &child[0], &done)) {
+                        ++s.childStamp;
+                        child[0] = walk(s, box, s.childReach, s.childStamp);
+                        for (uint16_t square : s.corralSquares)
+                            done = done || s.childReach[square] == s.childStamp;
+                    }
                     if (done || (addAlone(s, child, length, &count) && count == CORRAL_MOST_STATES))
                         lost = false;
                 }
