@@ -215,44 +215,54 @@ void fillRow(Search& s, Matching& m, int row, int square, int d) {
 }
 
 // One row of the matching, 1-based, assigned by a shortest augmenting path
-// over the potentials of the rows already assigned.
+// over the potentials of the rows already assigned. A fifth of the search's
+// time goes here: plain pointers, as a byte written through a vector makes
+// the compiler reload every vector's start.
 void assignRow(Search& s, Matching& m, int row) {
-    int n = s.goalCount;
-    m.column[0] = row;
+    const int n = s.goalCount;
+    const long long* cost = m.cost.data();
+    long long* u = m.u.data();
+    long long* v = m.v.data();
+    int* column = m.column.data();
+    int* way = m.way.data();
+    long long* lowest = m.lowest.data();
+    uint8_t* used = m.used.data();
+    column[0] = row;
     int j0 = 0;
-    std::fill(m.lowest.begin(), m.lowest.end(), BIG * 4);
-    std::fill(m.used.begin(), m.used.end(), 0);
+    std::fill(lowest, lowest + n + 1, BIG * 4);
+    std::fill(used, used + n + 1, 0);
     do {
-        m.used[j0] = 1;
-        int i0 = m.column[j0], j1 = 0;
+        used[j0] = 1;
+        int i0 = column[j0], j1 = 0;
         long long delta = BIG * 4;
-        const long long* costRow = &m.cost[size_t(i0 - 1) * n];
+        const long long* costRow = &cost[size_t(i0 - 1) * n];
+        const long long rowPotential = u[i0];
         for (int j = 1; j <= n; ++j) {
-            if (m.used[j])
+            if (used[j])
                 continue;
-            long long current = costRow[j - 1] - m.u[i0] - m.v[j];
-            if (current < m.lowest[j]) {
-                m.lowest[j] = current;
-                m.way[j] = j0;
+            long long current = costRow[j - 1] - rowPotential - v[j];
+            if (current < lowest[j]) {
+                lowest[j] = current;
+                way[j] = j0;
             }
-            if (m.lowest[j] < delta) {
-                delta = m.lowest[j];
+            if (lowest[j] < delta) {
+                delta = lowest[j];
                 j1 = j;
             }
         }
         for (int j = 0; j <= n; ++j) {
-            if (m.used[j]) {
-                m.u[m.column[j]] += delta;
-                m.v[j] -= delta;
+            if (used[j]) {
+                u[column[j]] += delta;
+                v[j] -= delta;
             } else {
-                m.lowest[j] -= delta;
+                lowest[j] -= delta;
             }
         }
         j0 = j1;
-    } while (m.column[j0] != 0);
+    } while (column[j0] != 0);
     do {
-        int j1 = m.way[j0];
-        m.column[j0] = m.column[j1];
+        int j1 = way[j0];
+        column[j0] = column[j1];
         j0 = j1;
     } while (j0);
 }
