@@ -464,7 +464,13 @@ uint64_t stateHash(const uint16_t* state, int length) {
     uint64_t hash = 0;
     for (int i = 0; i < length; ++i)
         hash = (hash ^ state[i]) * 0x100000001B3ull;
-    return hash;
+    // The multiply carries a square only a few bits up, and the tables take
+    // their slot from the middle bits: without this the last squares of a
+    // state hardly moved its slot, and the small search probed ten slots a
+    // state.
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return hash ^ (hash >> 32);
 }
 
 // Adds the state to the small search's table; false when it was there.
