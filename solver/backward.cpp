@@ -32,6 +32,24 @@ void measureNearest(Pulls& p) {
     }
 }
 
+// The player's lowest square after a pull, worked out from the floor before
+// it (reach) where that is sure, as a walk costs the most: the box comes
+// onto that floor, which stays whole when the free squares around its new
+// square stay joined, and the square it left joins the floor, unless a side
+// of that square opens onto other floor. False when it must walk.
+bool pulledWithoutWalk(const Pulls& p, int from, int to, int lowest, uint16_t* player) {
+    const Board& b = *p.board;
+    if (to == lowest || !joinedAround(b, p.hasBox, to))
+        return false;
+    for (int d = 0; d < 4; ++d) {
+        int side = from + b.offset[d];
+        if (!b.wall[side] && !p.hasBox[side] && p.reach[side] != p.reachStamp)
+            return false;
+    }
+    *player = uint16_t(std::min(lowest, from));
+    return true;
+}
+
 // The box `which` of the position `parent` pulled in direction d, the
 // player stepping back from the square it comes to.
 void tryPull(Pulls& p, uint32_t parent, int which, int d, PullMeets meets, void* context) {
@@ -42,8 +60,11 @@ void tryPull(Pulls& p, uint32_t parent, int which, int d, PullMeets meets, void*
     moveBox(boxes, p.table.boxCount, which, to, p.child.data());
     p.hasBox[from] = 0;
     p.hasBox[to] = 1;
-    ++p.childStamp;
-    uint16_t player = walk(b, p.hasBox, p.queue, to + b.offset[d], p.childReach, p.childStamp);
+    uint16_t player;
+    if (!pulledWithoutWalk(p, from, to, node.player, &player)) {
+        ++p.childStamp;
+        player = walk(b, p.hasBox, p.queue, to + b.offset[d], p.childReach, p.childStamp);
+    }
     p.hasBox[to] = 0;
     p.hasBox[from] = 1;
     const std::vector<uint64_t>& boxKey = *p.boxKey;

@@ -177,3 +177,30 @@ uint16_t walk(const Board& b, const std::vector<uint8_t>& hasBox, std::vector<ui
     }
     return uint16_t(lowest);
 }
+
+bool joinedAround(const Board& b, const std::vector<uint8_t>& hasBox, int square) {
+    const int w = b.width;
+    const int ring[8] = {-w, -w + 1, 1, w + 1, w, w - 1, -1, -w - 1};  // the sides at even k
+    auto free = [&](int k) {
+        int n = square + ring[k % 8];
+        return !b.wall[n] && !hasBox[n];
+    };
+    int start = 0;
+    while (start < 8 && free(start))
+        ++start;
+    if (start == 8)
+        return true;
+    int run = 0, sideRun = 0;
+    for (int k = start + 1; k < start + 8; ++k) {
+        if (!free(k))
+            continue;
+        if (!free(k - 1))
+            ++run;
+        if (k % 2 == 0) {
+            if (sideRun != 0 && sideRun != run)
+                return false;
+            sideRun = run;
+        }
+    }
+    return true;
+}

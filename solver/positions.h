@@ -76,3 +76,8 @@ void releaseQueue(Queue& q);
 // answers its lowest square. `queue` has room for every square.
 uint16_t walk(const Board& b, const std::vector<uint8_t>& hasBox, std::vector<uint16_t>& queue, int from,
               std::vector<uint32_t>& seen, uint32_t stamp);
+// Whether the free squares beside `square` stay joined to each other without
+// it: going round its eight neighbours, each touching the next, they fall in
+// one run of free squares. A box put there then leaves the player's floor
+// whole, which spares a walk.
+bool joinedAround(const Board& b, const std::vector<uint8_t>& hasBox, int square);

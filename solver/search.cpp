@@ -522,36 +522,6 @@ int corralBoxes(Search& s, const uint16_t* boxes, int which, uint16_t* chosen) {
     return k;
 }
 
-// Whether the free squares beside `square` stay joined without it: going
-// round its eight neighbours, each touching the next, they fall in one run
-// of free squares.
-bool joinedAround(const Search& s, int square) {
-    const int w = s.board->width;
-    const int ring[8] = {-w, -w + 1, 1, w + 1, w, w - 1, -1, -w - 1};  // the sides at even k
-    auto free = [&](int k) {
-        int n = square + ring[k % 8];
-        return !s.board->wall[n] && !s.hasBox[n];
-    };
-    int start = 0;
-    while (start < 8 && free(start))
-        ++start;
-    if (start == 8)
-        return true;
-    int run = 0, sideRun = 0;
-    for (int k = start + 1; k < start + 8; ++k) {
-        if (!free(k))
-            continue;
-        if (!free(k - 1))
-            ++run;
-        if (k % 2 == 0) {
-            if (sideRun != 0 && sideRun != run)
-                return false;
-            sideRun = run;
-        }
-    }
-    return true;
-}
-
 // The player's floor after a push of the small search, worked out from the
 // floor before it (aloneReach) where that is sure, as a walk costs the most:
 // the push leaves that floor whole when it goes away from it or when the
@@ -562,7 +532,7 @@ bool joinedAround(const Search& s, int square) {
 // child's lowest square, or whether the corral opened.
 bool openedWithoutWalk(Search& s, int box, int to, int lowest, int which, uint16_t* player, bool* done) {
     const Board& b = *s.board;
-    if (s.aloneReach[to] == s.aloneReachStamp && (to == lowest || !joinedAround(s, to)))
+    if (s.aloneReach[to] == s.aloneReachStamp && (to == lowest || !joinedAround(b, s.hasBox, to)))
         return false;
     if (inCorral(s, box, which)) {
         *done = true;
