@@ -24,6 +24,7 @@ struct Matching {
     std::vector<int> column;       // row assigned to each column, 1-based; 0 none
     std::vector<int> way;
     std::vector<long long> lowest;
+    std::vector<long long> reachedAt;
     std::vector<uint8_t> used;
     std::vector<uint8_t> rowDone;
 };
@@ -216,8 +217,11 @@ void fillRow(Search& s, Matching& m, int row, int square, int d) {
 
 // One row of the matching, 1-based, assigned by a shortest augmenting path
 // over the potentials of the rows already assigned. A fifth of the search's
-// time goes here: plain pointers, as a byte written through a vector makes
-// the compiler reload every vector's start.
+// time goes here. So the potentials move only once the path is found: a
+// column reached carries the distance it was reached at, and the labels of
+// the columns not reached stand `reached` higher than they would if every
+// step had moved them. And plain pointers, as a byte written through a
+// vector makes the compiler reload every vector's start.
 void assignRow(Search& s, Matching& m, int row) {
     const int n = s.goalCount;
     const long long* cost = m.cost.data();
@@ -226,17 +230,20 @@ void assignRow(Search& s, Matching& m, int row) {
     int* column = m.column.data();
     int* way = m.way.data();
     long long* lowest = m.lowest.data();
+    long long* reachedAt = m.reachedAt.data();
     uint8_t* used = m.used.data();
     column[0] = row;
     int j0 = 0;
+    long long reached = 0;
     std::fill(lowest, lowest + n + 1, BIG * 4);
     std::fill(used, used + n + 1, 0);
     do {
         used[j0] = 1;
+        reachedAt[j0] = reached;
         int i0 = column[j0], j1 = 0;
-        long long delta = BIG * 4;
+        long long nearest = BIG * 4 + reached;
         const long long* costRow = &cost[size_t(i0 - 1) * n];
-        const long long rowPotential = u[i0];
+        const long long rowPotential = u[i0] - reached;
         for (int j = 1; j <= n; ++j) {
             if (used[j])
                 continue;
@@ -245,21 +252,19 @@ void assignRow(Search& s, Matching& m, int row) {
                 lowest[j] = current;
                 way[j] = j0;
             }
-            if (lowest[j] < delta) {
-                delta = lowest[j];
+            if (lowest[j] < nearest) {
+                nearest = lowest[j];
                 j1 = j;
             }
         }
-        for (int j = 0; j <= n; ++j) {
-            if (used[j]) {
-                u[column[j]] += delta;
-                v[j] -= delta;
-            } else {
-                lowest[j] -= delta;
-            }
-        }
+        reached = nearest;
         j0 = j1;
     } while (column[j0] != 0);
+    for (int j = 0; j <= n; ++j)
+        if (used[j]) {
+            u[column[j]] += reached - reachedAt[j];
+            v[j] -= reached - reachedAt[j];
+        }
     do {
         int j1 = way[j0];
         column[j0] = column[j1];
@@ -1207,6 +1212,7 @@ void prepare(Search& s, const Board& board, const SolveRequest& request, int han
         m->column.assign(s.goalCount + 1, 0);
         m->way.assign(s.goalCount + 1, 0);
         m->lowest.assign(s.goalCount + 1, 0);
+        m->reachedAt.assign(s.goalCount + 1, 0);
         m->used.assign(s.goalCount + 1, 0);
         m->rowDone.assign(s.boxCount + 1, 0);
     }
