@@ -1295,8 +1295,9 @@ uint32_t takeNext(Search& s, uint64_t* turn, uint64_t expansions) {
 }
 
 // The search with hands: it hands out positions and stores what comes
-// back, and with nothing else to do takes its turns from the end. Until a
-// hand has come it works positions out itself.
+// back, and with nothing else to do takes its turns from the end, or once
+// those are over works a position out itself, as it does until a hand has
+// come.
 StageEnd runCrew(Search& s) {
     Crew& crew = *s.crew;
     int hands = int(crew.hands.size());
@@ -1354,6 +1355,15 @@ StageEnd runCrew(Search& s) {
                 stepPulls(s, PULLS_PER_PUSH);
         } else if (!busy && s.pulling) {
             stepPulls(s, PULLS_A_TURN);
+        } else if (!busy) {
+            // Every hand has work waiting in its ring, so the search can
+            // work a position out itself meanwhile, rather than spin.
+            uint32_t index = takeNext(s, &turn, expansions);
+            if (index != NONE) {
+                workOut(s, index);
+                storeChildren(s, s.out);
+                ++expansions;
+            }
         }
         if (s.solution != NONE)
             return STAGE_SOLVED;
