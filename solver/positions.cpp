@@ -149,9 +149,9 @@ void releaseQueue(Queue& q) {
 
 uint16_t walk(const Board& b, const std::vector<uint8_t>& hasBox, std::vector<uint16_t>& queue, int from,
               std::vector<uint32_t>& seen, uint32_t stamp) {
-    // Half the search's time goes here: plain pointers and the steps held
-    // apart from the marks, so the compiler need not reload them after each
-    // mark it writes.
+    // A third or more of the search's time goes here: plain pointers, and
+    // the steps held apart from the marks, so the compiler need not reload
+    // them after each mark it writes.
     const uint8_t* wall = b.wall.data();
     const uint8_t* box = hasBox.data();
     uint32_t* mark = seen.data();
