@@ -1294,6 +1294,18 @@ uint32_t takeNext(Search& s, uint64_t* turn, uint64_t expansions) {
     return index;
 }
 
+// The search working a position out itself, on its own thread; false when
+// none is open.
+bool workOutNext(Search& s, uint64_t* turn, uint64_t* expansions) {
+    uint32_t index = takeNext(s, turn, *expansions);
+    if (index == NONE)
+        return false;
+    workOut(s, index);
+    storeChildren(s, s.out);
+    ++*expansions;
+    return true;
+}
+
 // The search with hands: it hands out positions and stores what comes
 // back, and with nothing else to do takes its turns from the end, or once
 // those are over works a position out itself, as it does until a hand has
@@ -1345,12 +1357,8 @@ StageEnd runCrew(Search& s) {
         // once a hand later in the round has brought some back: the end is
         // only an empty queue with nothing out.
         if (out == 0 && (none || !handsCame)) {
-            uint32_t index = takeNext(s, &turn, expansions);
-            if (index == NONE)
+            if (!workOutNext(s, &turn, &expansions))
                 return STAGE_EXHAUSTED;
-            workOut(s, index);
-            storeChildren(s, s.out);
-            ++expansions;
             if (!handsCame)
                 stepPulls(s, PULLS_PER_PUSH);
         } else if (!busy && s.pulling) {
@@ -1358,12 +1366,7 @@ StageEnd runCrew(Search& s) {
         } else if (!busy) {
             // Every hand has work waiting in its ring, so the search can
             // work a position out itself meanwhile, rather than spin.
-            uint32_t index = takeNext(s, &turn, expansions);
-            if (index != NONE) {
-                workOut(s, index);
-                storeChildren(s, s.out);
-                ++expansions;
-            }
+            workOutNext(s, &turn, &expansions);
         }
         if (s.solution != NONE)
             return STAGE_SOLVED;
