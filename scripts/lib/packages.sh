@@ -2,9 +2,9 @@
 # Sourced by scripts/build, scripts/test and scripts/run.
 
 EDITCRATOVAN_PACKAGES=(
-    cmake make g++ libgtest-dev libstb-dev
-    g++-mingw-w64-i686 binutils-mingw-w64-i686
-    wine wine32 fonts-wine xvfb x11-utils imagemagick
+    cmake make g++ libgtest-dev libstb-dev libcli11-dev zlib1g-dev
+    g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
+    wine wine32 fonts-wine xvfb x11-utils imagemagick parallel
 )
 
 package_missing() {
