@@ -194,18 +194,27 @@ void keepProblem(Batch& batch, size_t index) {
 
 }  // namespace
 
-std::string solveOptionsHelp() {
-    return "  --time-limit SECONDS  for each level (default " + seconds(DEFAULT_SECONDS) +
-           ")\n"
-           "  --memory MIB          for all levels searched at once, shared among them\n"
-           "                        (default a quarter of the machine's memory, at most\n"
-           "                        " +
-           std::to_string(LARGEST_DEFAULT_MEMORY / MIB) + " MiB; in the 32-bit Windows program at most " +
-           std::to_string(LARGEST_32_BIT_MEMORY / MIB) +
-           ")\n"
-           "  --jobs N              threads to search with (default the number of cores);\n"
-           "                        each level takes " + std::to_string(SOLVER_THREADS) + " when there are enough, and the\n"
-           "                        threads beyond those go to the levels being searched\n";
+std::string solveOptionHelp(const std::string& option) {
+    if (option == "--time-limit")
+        return "for each level (default " + seconds(DEFAULT_SECONDS) + ")";
+    if (option == "--memory")
+        return "for all the levels searched at once (default below)";
+    return "threads to search with (default the number of cores)";
+}
+
+std::string solveSettingsNote() {
+    return "The memory is shared by the levels searched at once; by default it is a\n"
+           "quarter of the machine's, at most " +
+           std::to_string(LARGEST_DEFAULT_MEMORY / MIB) + " MiB (" + std::to_string(LARGEST_32_BIT_MEMORY / MIB) +
+           " MiB in the 32-bit Windows program).\n"
+           "Each level takes " +
+           std::to_string(SOLVER_THREADS) +
+           " threads when there are enough; the threads beyond\n"
+           "those go to the levels being searched.";
+}
+
+const char* solveOptionValue(const std::string& option) {
+    return option == "--time-limit" ? "SECONDS" : option == "--memory" ? "MIB" : "N";
 }
 
 SolveSettings defaultSolveSettings() {

@@ -18,8 +18,11 @@ struct SolveSettings {
     int jobs;
 };
 
-// The options' lines of the help of every command that solves.
-std::string solveOptionsHelp();
+// The help of --time-limit, --memory or --jobs, and the name of its value.
+std::string solveOptionHelp(const std::string& option);
+const char* solveOptionValue(const std::string& option);
+// What the help of a command that solves says of the defaults.
+std::string solveSettingsNote();
 
 SolveSettings defaultSolveSettings();
 

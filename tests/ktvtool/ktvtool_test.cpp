@@ -256,19 +256,67 @@ TEST_F(Ktvtool, NeverWritesOverItsInput) {
     EXPECT_EQ("###\n#@#\n###\n", std::string(text.begin(), text.end()));
 }
 
-TEST_F(Ktvtool, HelpAndUsageErrors) {
-    for (const char* command : {"info", "check", "export", "import", "render"}) {
+TEST_F(Ktvtool, HelpListsTheCommandsAndEachCommandHasItsPage) {
+    ToolRun top = ktvtool("--help");
+    EXPECT_EQ(0, top.status);
+    for (const char* command : {"info", "check", "export", "import", "render", "solve", "verify"}) {
+        EXPECT_NE(std::string::npos, top.out.find(std::string("\n  ") + command + " ")) << command;
         ToolRun help = ktvtool(std::string(command) + " --help");
         EXPECT_EQ(0, help.status) << command;
-        EXPECT_EQ(0u, help.out.find(std::string("usage: ktvtool ") + command)) << command;
+        EXPECT_NE(std::string::npos, help.out.find(std::string("Usage: ktvtool ") + command + " ")) << help.out;
     }
-    EXPECT_EQ(2, ktvtool("").status);
-    EXPECT_EQ(2, ktvtool("frobnicate").status);
-    EXPECT_EQ(2, ktvtool("render x.ktv").status);
-    EXPECT_EQ(2, ktvtool("render x.ktv -o y.png --scale 0").status);
-    EXPECT_EQ(2, ktvtool("render x.ktv -o y.png --scale 17").status);
-    EXPECT_EQ(2, ktvtool("import x.txt --all --level 2 -o d").status);
-    EXPECT_EQ(2, ktvtool("import x.txt -o").status);
+    ToolRun version = ktvtool("--version");
+    EXPECT_EQ(0, version.status);
+    EXPECT_EQ(0u, version.out.find("ktvtool 1.0"));
+}
+
+// Each refused before anything is read or written: exit status 2 and one
+// line on standard error that names what was wrong and where help is.
+TEST_F(Ktvtool, RefusesAWrongCommandLineInOneLine) {
+    writeText("pack.txt", "#####\n#@$.#\n#####\n");
+    const std::string pack = path("pack.txt"), out = path("out");
+    const struct {
+        std::string arguments, line;
+    } cases[] = {
+        {"solve " + pack + " -level 3", "ktvtool solve: unknown option '-level'; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --mem 64", "ktvtool solve: unknown option '--mem'; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --time 5", "ktvtool solve: unknown option '--time'; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --levle 1", "ktvtool solve: unknown option '--levle'; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --jobs=x",
+         "ktvtool solve: --jobs wants a whole number from 1 to 256, not x; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --jobs 0",
+         "ktvtool solve: --jobs wants a whole number from 1 to 256, not 0; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --memory 99999999",
+         "ktvtool solve: --memory wants a whole number of MiB from 1, not 99999999; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --time-limit 0",
+         "ktvtool solve: --time-limit wants seconds above 0, not 0; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --stats " + out + " --level", "ktvtool solve: --level needs a value; see 'ktvtool solve --help'"},
+        {"solve " + pack + " --shard 3/2",
+         "ktvtool solve: --shard wants K/N with 1 <= K <= N, not 3/2; see 'ktvtool solve --help'"},
+        {"check " + pack + " -o " + out + " --shard 1", 
+         "ktvtool check: --shard wants K/N with 1 <= K <= N, not 1; see 'ktvtool check --help'"},
+        {"solve", "ktvtool solve: INPUT is required; see 'ktvtool solve --help'"},
+        {"render " + pack + " -o " + out + " --scale 0",
+         "ktvtool render: --scale wants a whole number from 1 to 16, not 0; see 'ktvtool render --help'"},
+        {"render " + pack + " -o " + out + " --scale 17",
+         "ktvtool render: --scale wants a whole number from 1 to 16, not 17; see 'ktvtool render --help'"},
+        {"render " + pack, "ktvtool render: --output is required; see 'ktvtool render --help'"},
+        {"import " + pack + " -o " + out + " --all --level 2",
+         "ktvtool import: --level excludes --all; see 'ktvtool import --help'"},
+        {"import " + pack + " -o", "ktvtool import: --output needs a value; see 'ktvtool import --help'"},
+        {"export " + pack + " -o " + out + " extra -x", "ktvtool export: unknown option '-x'; see 'ktvtool export --help'"},
+        {"frobnicate " + pack, "ktvtool: unknown command 'frobnicate'; see 'ktvtool --help'"},
+        {"", "ktvtool: no command; see 'ktvtool --help'"},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = ktvtool(c.arguments);
+        EXPECT_EQ(2, run.status) << c.arguments;
+        EXPECT_EQ(c.line + "\n", run.err) << c.arguments;
+        EXPECT_EQ("", run.out) << c.arguments;
+        EXPECT_FALSE(fileExists(out)) << c.arguments;
+    }
+    // Both spellings of a value are taken.
+    EXPECT_EQ(0, ktvtool("solve " + pack + " --level=1 --jobs 1").status);
     ToolRun missing = ktvtool("export " + path("missing.ktv"));
     EXPECT_EQ(1, missing.status);
     EXPECT_NE(std::string::npos, missing.err.find("cannot be opened"));

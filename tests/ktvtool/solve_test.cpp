@@ -89,3 +89,30 @@ TEST_F(Solve, CheckTellsWhichLevelsCannotBeSolved) {
     EXPECT_NE(run.out.find(PACK + ":4: not solved within 30 s\n"), std::string::npos);
     EXPECT_EQ(run.out.find(PACK + ":1:"), std::string::npos);
 }
+
+// A pack spread over runs as it would be over machines: GNU parallel here
+// on this machine alone (-S :). Merged and sorted by level, the shards'
+// lines are the whole run's, each level once.
+TEST_F(Solve, ShardsAnswerEveryLevelOnce) {
+    const std::string pack = std::string(FIXTURES) + "/shard_pack.txt";
+    const std::string byLevel = " | sort -s -t: -k2,2n";
+    // One thread a level: its one search finds the same solution every time,
+    // so the lines compare byte for byte.
+    for (const char* command : {"solve", "check"}) {
+        ToolRun whole = ktvtool(std::string(command) + " " + pack + " --jobs 1" + byLevel);
+        ToolRun shards = runTool("parallel --will-cite -S : " + std::string(KTVTOOL) + " " + command + " " + pack +
+                                     " --jobs 1 --shard {}/3 ::: 1 2 3" + byLevel,
+                                 folder + "/err");
+        EXPECT_EQ(shards.out, whole.out) << command;
+    }
+    EXPECT_EQ(linesOf(ktvtool("solve " + pack + " --jobs 1" + byLevel).out).size(), 7u);
+
+    ToolRun second = ktvtool("solve " + pack + " --shard 2/3");
+    std::vector<std::string> lines = linesOf(second.out);
+    ASSERT_EQ(lines.size(), 2u) << second.out;
+    EXPECT_EQ(lines[0].rfind(pack + ":2: solved", 0), 0u);
+    EXPECT_EQ(lines[1].rfind(pack + ":5: solved", 0), 0u);
+    EXPECT_EQ(second.status, 0);  // the levels with no solution are the other shards'
+    EXPECT_EQ(ktvtool("solve " + pack + " --shard 3/3").status, 1);
+    EXPECT_EQ(ktvtool("check " + pack + " --shard=1/1").status, 1);
+}

@@ -60,5 +60,15 @@ else
     fail "ktvtool.exe solves a level alone on six threads: $out"
 fi
 
+# The command line is read by CLI11 in this build too, its errors thrown
+# and caught inside the static runtime.
+out=$(wine "$tool" solve "$pack" -level 3 2>&1 | tr -d '\r')
+status=${PIPESTATUS[0]}
+if [[ $status -eq 2 && $out == "ktvtool solve: unknown option '-level'; see 'ktvtool solve --help'" ]]; then
+    pass "ktvtool.exe refuses a single-dash option in one line"
+else
+    fail "ktvtool.exe refuses a single-dash option in one line: status $status, $out"
+fi
+
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,0 +1,42 @@
+// What each ktvtool command does with its options once the command line has
+// been read and every value checked (main.cpp reads it). Each returns the
+// command's exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "solve_command.h"
+
+// Of all the levels a run holds, in order, the 1-based positions P with
+// (P - 1) mod count = index - 1: index/count of --shard.
+struct Shard {
+    int index = 1;
+    int count = 1;
+};
+
+bool inShard(const Shard& shard, long position);
+
+struct Options {
+    std::vector<std::string> inputs;
+    std::string output;     // empty: standard output
+    std::string name;
+    bool hasName = false;
+    std::string level;      // a number from 1 or a title
+    bool hasLevel = false;
+    bool all = false;
+    bool solve = false;
+    SolveSettings solving = defaultSolveSettings();
+    std::string stats;      // empty: no table
+    Shard shard;
+    int scale = 1;
+    std::string moves;      // LURD, or @FILE
+};
+
+int infoCommand(const Options& options);
+int checkCommand(const Options& options);
+int exportCommand(const Options& options);
+int importCommand(const Options& options);
+int renderCommand(const Options& options);
+int solveCommand(const Options& options);
+int verifyCommand(const Options& options);
