@@ -8,6 +8,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -28,6 +29,23 @@ int machineCores() {
 }
 
 bool errorsGoToTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+namespace {
+std::atomic<bool>* interruptFlag;
+
+BOOL WINAPI onConsoleControl(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    interruptFlag->store(true);
+    SetConsoleCtrlHandler(onConsoleControl, FALSE);
+    return TRUE;
+}
+}  // namespace
+
+void catchInterrupt(std::atomic<bool>* interrupted) {
+    interruptFlag = interrupted;
+    SetConsoleCtrlHandler(onConsoleControl, TRUE);
+}
 
 namespace {
 struct Job {
@@ -74,6 +92,24 @@ int machineCores() {
 }
 
 bool errorsGoToTerminal() { return isatty(fileno(stderr)) != 0; }
+
+namespace {
+std::atomic<bool>* interruptFlag;
+
+void onInterrupt(int) {
+    interruptFlag->store(true);
+    signal(SIGINT, SIG_DFL);
+}
+}  // namespace
+
+void catchInterrupt(std::atomic<bool>* interrupted) {
+    static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+    interruptFlag = interrupted;
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), void* context) {
     std::atomic<int> running(count);

@@ -38,12 +38,20 @@ struct Slot {
     std::atomic<uint64_t> bytes;
 };
 
+// Set by the first Ctrl-C: the searches under way stop, none is started,
+// and what was found is told.
+std::atomic<bool> interrupted(false);
+
+// What became of a level beyond its result.
+enum Ending : char { ANSWERED, CUT_SHORT, NEVER_STARTED };
+
 struct Batch {
     const std::vector<PlayLevel>* levels;
     SolveSettings settings;
     SolveRequest request;
     std::atomic<int> next;
     std::vector<SolveResult> results;
+    std::vector<Ending> endings;
     std::vector<std::atomic<bool>> done;
     std::vector<Slot> slots;
     std::atomic<uint64_t> finishedPositions;
@@ -73,9 +81,17 @@ void solveSome(void* context, int worker) {
         if (index >= int(batch.levels->size()))
             return;
         const PlayLevel& level = (*batch.levels)[index];
+        if (interrupted.load()) {
+            batch.results[index] = {SOLVE_UNKNOWN, "", 0, 0, 0, 0, 0, ""};
+            batch.endings[index] = NEVER_STARTED;
+            batch.done[index].store(true);
+            continue;
+        }
         SolveResult result = {SOLVE_BAD_LEVEL, "", 0, 0, 0, 0, 0, level.problem};
         if (level.problem.empty())
             result = solveLevel(level.rows, request);
+        if (result.outcome == SOLVE_UNKNOWN && interrupted.load())
+            batch.endings[index] = CUT_SHORT;
         // Nothing unproved leaves: a solution that does not replay is a
         // fault of the search, and the level is then no better than unknown.
         if (result.outcome == SOLVE_SOLVED && !replaySolution(level.rows, result.solution).solved) {
@@ -134,12 +150,15 @@ void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSet
     batch.request = defaultSolveRequest();
     batch.request.seconds = settings.seconds;
     batch.request.memoryBytes = settings.memoryBytes / jobs;
+    batch.request.cancel = &interrupted;
+    catchInterrupt(&interrupted);
     if (threads > 1) {
         batch.request.runTogether = runTogether;
         batch.request.threads = settings.jobs / jobs;
     }
     batch.next = 0;
     batch.results.assign(levels.size(), SolveResult());
+    batch.endings.assign(levels.size(), ANSWERED);
     batch.done = std::vector<std::atomic<bool>>(levels.size());
     for (std::atomic<bool>& flag : batch.done)
         flag.store(false);
@@ -156,11 +175,15 @@ void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSet
     batch.status = 0;
     runInParallel(jobs, solveSome, watch, &batch);
     clearProgress(batch);
+    if (interrupted.load())
+        batch.status = 3;
 }
 
 void printLine(Batch& batch, size_t index) {
     const PlayLevel& level = (*batch.levels)[index];
     const SolveResult& result = batch.results[index];
+    if (batch.endings[index] == NEVER_STARTED)
+        return;
     switch (result.outcome) {
     case SOLVE_SOLVED:
         printf("%s: solved, %d pushes, %d moves: %s\n", level.where.c_str(), result.pushes, result.moves,
@@ -171,8 +194,8 @@ void printLine(Batch& batch, size_t index) {
         batch.status = 1;
         break;
     case SOLVE_UNKNOWN:
-        printf("%s: unknown after %s s, %llu positions\n", level.where.c_str(), seconds(result.seconds).c_str(),
-               (unsigned long long)result.positions);
+        printf("%s: unknown after %s s, %llu positions%s\n", level.where.c_str(), seconds(result.seconds).c_str(),
+               (unsigned long long)result.positions, batch.endings[index] == CUT_SHORT ? " (interrupted)" : "");
         if (batch.status == 0)
             batch.status = 3;
         break;
@@ -188,6 +211,8 @@ void keepProblem(Batch& batch, size_t index) {
     const SolveResult& result = batch.results[index];
     if (result.outcome == SOLVE_NO_SOLUTION)
         batch.problems[index] = "cannot be solved";
+    else if (batch.endings[index] != ANSWERED)
+        batch.problems[index] = "not solved: interrupted";
     else if (result.outcome == SOLVE_UNKNOWN)
         batch.problems[index] = "not solved within " + seconds(batch.settings.seconds) + " s";
 }
@@ -275,7 +300,8 @@ int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& se
     for (size_t i = 0; i < levels.size(); ++i) {
         const SolveResult& result = batch.results[i];
         char line[128];
-        snprintf(line, sizeof line, "\t%s\t%.3f\t%llu\t%llu\n", ANSWERS[result.outcome], result.seconds,
+        const char* answer = batch.endings[i] != ANSWERED ? "interrupted" : ANSWERS[result.outcome];
+        snprintf(line, sizeof line, "\t%s\t%.3f\t%llu\t%llu\n", answer, result.seconds,
                  (unsigned long long)result.positions, (unsigned long long)result.peakBytes);
         table += levels[i].where + line;
     }

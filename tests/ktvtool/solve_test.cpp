@@ -116,3 +116,23 @@ TEST_F(Solve, ShardsAnswerEveryLevelOnce) {
     EXPECT_EQ(ktvtool("solve " + pack + " --shard 3/3").status, 1);
     EXPECT_EQ(ktvtool("check " + pack + " --shard=1/1").status, 1);
 }
+
+// Ctrl-C as timeout sends it: the level finished is told, the one under
+// way is unknown "(interrupted)", the one never started has no line, and
+// the exit status is that of an unknown answer.
+TEST_F(Solve, CtrlCTellsWhatWasFoundAndStops) {
+    const std::string pack = std::string(FIXTURES) + "/interrupt_pack.txt";
+    const std::string interrupt = "timeout --preserve-status -s INT 2 ";
+    ToolRun solve = runTool(interrupt + KTVTOOL + " solve " + pack + " --jobs 1 --time-limit 120", folder + "/err");
+    std::vector<std::string> lines = linesOf(solve.out);
+    ASSERT_EQ(lines.size(), 2u) << solve.out;
+    EXPECT_EQ(lines[0], pack + ":1: solved, 2 pushes, 3 moves: rRR");
+    EXPECT_EQ(lines[1].rfind(pack + ":2: unknown after ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 24), " positions (interrupted)") << lines[1];
+    EXPECT_EQ(solve.status, 3);
+
+    ToolRun check = runTool(interrupt + KTVTOOL + " check " + pack + " --solve --jobs 1 --time-limit 120",
+                            folder + "/err");
+    EXPECT_EQ(check.out, pack + ":2: not solved: interrupted\n" + pack + ":3: not solved: interrupted\n");
+    EXPECT_EQ(check.status, 1);
+}
