@@ -192,7 +192,10 @@ static void addSolve(CLI::App& app, Options* options) {
         "LURD is the solution, l u r d a step, L U R D a push; every one printed has\n"
         "been replayed. Exit status 0 when all were solved, 1 when any has no\n"
         "solution, 3 when any stayed unknown and none was proved unsolvable, 2 for\n"
-        "usage or read errors. On a terminal, standard error shows the progress.");
+        "usage or read errors. On a terminal, standard error shows the progress.\n"
+        "Ctrl-C ends the run: the levels finished keep their lines, those under\n"
+        "way end 'unknown after S s, K positions (interrupted)', the rest have\n"
+        "none, and the exit status is 3.");
     command->add_option("INPUT", options->inputs, "world files and text collections")->required()->type_name("");
     addLevel(command, options, "only this level of each input: its number from 1, or its title");
     addSolveOptions(command, options);
