@@ -57,6 +57,10 @@ struct SolveResult {
     uint64_t peakBytes;
     double seconds;
     std::string problem;   // why the rows are no level
+    // Asked for the best solution: whether the one given is proved best, and
+    // else the least the best can cost, as far as the search got.
+    bool optimal = false;
+    int lowerBound = 0;
 };
 
 SolveRequest defaultSolveRequest();
