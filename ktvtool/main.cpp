@@ -193,12 +193,26 @@ static void addSolve(CLI::App& app, Options* options) {
         "been replayed. Exit status 0 when all were solved, 1 when any has no\n"
         "solution, 3 when any stayed unknown and none was proved unsolvable, 2 for\n"
         "usage or read errors. On a terminal, standard error shows the progress.\n"
+        "With --optimal, a solved line says whether its count was proved best:\n"
+        "  SOURCE:N: solved, optimal pushes, P pushes, M moves: LURD\n"
+        "  SOURCE:N: solved, not proved optimal (at least B pushes), P pushes, M moves: LURD\n"
+        "the second when a limit stopped the proof, B the least the best can cost.\n"
         "Ctrl-C ends the run: the levels finished keep their lines, those under\n"
         "way end 'unknown after S s, K positions (interrupted)', the rest have\n"
         "none, and the exit status is 3.");
     command->add_option("INPUT", options->inputs, "world files and text collections")->required()->type_name("");
     addLevel(command, options, "only this level of each input: its number from 1, or its title");
     addSolveOptions(command, options);
+    command->add_option_function<std::string>(
+        "--optimal",
+        [options](const std::string& value) {
+            if (value != "pushes" && value != "moves")
+                throw refused("--optimal wants pushes or moves, not " + value);
+            options->solving.optimal = true;
+            options->solving.metric = value == "pushes" ? METRIC_PUSHES : METRIC_MOVES;
+        },
+        "the best solution, proved: the fewest pushes (then moves) or the fewest moves (then pushes)")
+        ->type_name("pushes|moves");
     command->add_option("--stats", options->stats,
                         "also a table of each level's time, positions and peak memory, for benchmarks")
         ->type_name("FILE");

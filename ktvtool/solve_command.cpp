@@ -89,7 +89,8 @@ void solveSome(void* context, int worker) {
         }
         SolveResult result = {SOLVE_BAD_LEVEL, "", 0, 0, 0, 0, 0, level.problem};
         if (level.problem.empty())
-            result = solveLevel(level.rows, request);
+            result = batch.settings.optimal ? solveOptimally(level.rows, request, batch.settings.metric)
+                                            : solveLevel(level.rows, request);
         if (result.outcome == SOLVE_UNKNOWN && interrupted.load())
             batch.endings[index] = CUT_SHORT;
         // Nothing unproved leaves: a solution that does not replay is a
@@ -179,6 +180,17 @@ void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSet
         batch.status = 3;
 }
 
+// What a solved line says of the best, when the best was asked for; so
+// that no one takes a first solution for the fewest pushes, it says which.
+std::string optimality(const Batch& batch, const SolveResult& result) {
+    if (!batch.settings.optimal)
+        return "";
+    const char* metric = metricName(batch.settings.metric);
+    if (result.optimal)
+        return std::string("optimal ") + metric + ", ";
+    return "not proved optimal (at least " + std::to_string(result.lowerBound) + " " + metric + "), ";
+}
+
 void printLine(Batch& batch, size_t index) {
     const PlayLevel& level = (*batch.levels)[index];
     const SolveResult& result = batch.results[index];
@@ -186,8 +198,8 @@ void printLine(Batch& batch, size_t index) {
         return;
     switch (result.outcome) {
     case SOLVE_SOLVED:
-        printf("%s: solved, %d pushes, %d moves: %s\n", level.where.c_str(), result.pushes, result.moves,
-               result.solution.c_str());
+        printf("%s: solved, %s%d pushes, %d moves: %s\n", level.where.c_str(), optimality(batch, result).c_str(),
+               result.pushes, result.moves, result.solution.c_str());
         break;
     case SOLVE_NO_SOLUTION:
         printf("%s: no solution\n", level.where.c_str());
@@ -218,6 +230,8 @@ void keepProblem(Batch& batch, size_t index) {
 }
 
 }  // namespace
+
+const char* metricName(SolveMetric metric) { return metric == METRIC_PUSHES ? "pushes" : "moves"; }
 
 std::string solveOptionHelp(const std::string& option) {
     if (option == "--time-limit")
@@ -250,6 +264,8 @@ SolveSettings defaultSolveSettings() {
         memory = uint64_t(512) * MIB;
     settings.memoryBytes = std::min(std::min(memory, LARGEST_DEFAULT_MEMORY), largestMemory());
     settings.jobs = std::min(machineCores(), LARGEST_JOBS);
+    settings.optimal = false;
+    settings.metric = METRIC_PUSHES;
     return settings;
 }
 
@@ -296,13 +312,16 @@ int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& se
     if (!statsPath)
         return batch.status;
     static const char* const ANSWERS[] = {"solved", "no-solution", "unknown", "unreadable"};
-    std::string table = "level\tanswer\tseconds\tpositions\tpeak_bytes\n";
+    std::string table = "level\tanswer\tseconds\tpositions\tpeak_bytes\tpushes\tmoves\toptimal\n";
     for (size_t i = 0; i < levels.size(); ++i) {
         const SolveResult& result = batch.results[i];
         char line[128];
         const char* answer = batch.endings[i] != ANSWERED ? "interrupted" : ANSWERS[result.outcome];
-        snprintf(line, sizeof line, "\t%s\t%.3f\t%llu\t%llu\n", answer, result.seconds,
-                 (unsigned long long)result.positions, (unsigned long long)result.peakBytes);
+        bool solved = result.outcome == SOLVE_SOLVED;
+        const char* optimal = !solved || !settings.optimal ? "-" : result.optimal ? "yes" : "no";
+        snprintf(line, sizeof line, "\t%s\t%.3f\t%llu\t%llu\t%d\t%d\t%s\n", answer, result.seconds,
+                 (unsigned long long)result.positions, (unsigned long long)result.peakBytes,
+                 solved ? result.pushes : 0, solved ? result.moves : 0, optimal);
         table += levels[i].where + line;
     }
     if (!writeText(statsPath, table)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/solver.h"
+
 struct PlayLevel {
     std::string where;              // SOURCE:N
     std::vector<std::string> rows;
@@ -16,7 +18,12 @@ struct SolveSettings {
     double seconds;
     uint64_t memoryBytes;           // shared by the levels solved at once
     int jobs;
+    bool optimal;                   // the best solution in metric, proved
+    SolveMetric metric;
 };
+
+// The word of --optimal for a metric: "pushes" or "moves".
+const char* metricName(SolveMetric metric);
 
 // The help of --time-limit, --memory or --jobs, and the name of its value.
 std::string solveOptionHelp(const std::string& option);

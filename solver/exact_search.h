@@ -15,11 +15,7 @@
 #include <vector>
 
 #include "solver/board.h"
-
-enum SolveMetric {
-    METRIC_PUSHES,  // fewest pushes, then fewest moves among those
-    METRIC_MOVES,   // fewest moves, then fewest pushes among those
-};
+#include "solver/solver.h"
 
 // A cost in the metric's order: first is what the metric counts first.
 struct Cost {

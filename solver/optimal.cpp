@@ -1,6 +1,9 @@
-#include "solver/optimal.h"
-
+// The best solution of a level: a quick search first, whose solution, if it
+// finds one, is the ceiling of the search over exact positions that proves
+// the best, and the answer left when a limit stops that search.
 #include <chrono>
+
+#include "solver/exact_search.h"
 
 namespace {
 

@@ -65,3 +65,13 @@ struct SolveResult {
 
 SolveRequest defaultSolveRequest();
 SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest& request);
+
+enum SolveMetric {
+    METRIC_PUSHES,  // fewest pushes, then fewest moves among those
+    METRIC_MOVES,   // fewest moves, then fewest pushes among those
+};
+
+// The best solution, proved: result.optimal says it was. A quick search runs
+// first, so that a limit reached still leaves a solution to give, with the
+// least the best could cost in result.lowerBound.
+SolveResult solveOptimally(const std::vector<std::string>& rows, const SolveRequest& request, SolveMetric metric);

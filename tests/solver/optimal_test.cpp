@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "solver/optimal.h"
+#include "solver/exact_search.h"
 #include "solver/verify.h"
 #include "tests/solver/exhaustive_search.h"
 
