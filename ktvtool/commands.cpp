@@ -326,28 +326,51 @@ int solveCommand(const Options& options) {
     return unreadable ? 2 : status;
 }
 
-int verifyCommand(const Options& options) {
+namespace {
+
+// The one level of verify's and optimize's input, with its moves; false,
+// once told, when there is not exactly one readable level or no moves.
+bool readLevelAndMoves(const Options& options, PlayLevel* level, std::string* moves) {
     std::vector<PlayLevel> levels;
     std::string error;
     if (!readPlayLevels(options.inputs[0], options.hasLevel ? &options.level : nullptr, &levels, &error)) {
         fail(error);
-        return 2;
+        return false;
     }
     if (levels.size() > 1) {
         fail(options.inputs[0] + ": " +
              (options.hasLevel ? std::to_string(levels.size()) + " levels are titled \"" + options.level + "\""
                                : "the text holds " + std::to_string(levels.size()) + " levels") +
              ": pick one with --level N");
-        return 2;
+        return false;
     }
     if (!levels[0].problem.empty()) {
         fail(levels[0].where + ": " + levels[0].problem);
-        return 2;
+        return false;
     }
-    std::string moves = options.moves;
-    if (!moves.empty() && moves[0] == '@' && !readText(moves.substr(1), &moves)) {
+    *level = levels[0];
+    *moves = options.moves;
+    if (!moves->empty() && (*moves)[0] == '@' && !readText(moves->substr(1), moves)) {
         fail(options.moves.substr(1) + ": cannot be read");
-        return 2;
+        return false;
     }
-    return printReplay(levels[0], moves);
+    return true;
+}
+
+}  // namespace
+
+int verifyCommand(const Options& options) {
+    PlayLevel level;
+    std::string moves;
+    if (!readLevelAndMoves(options, &level, &moves))
+        return 2;
+    return printReplay(level, moves);
+}
+
+int optimizeCommand(const Options& options) {
+    PlayLevel level;
+    std::string moves;
+    if (!readLevelAndMoves(options, &level, &moves))
+        return 2;
+    return printOptimized(level, moves, options.solving);
 }

@@ -40,3 +40,4 @@ int importCommand(const Options& options);
 int renderCommand(const Options& options);
 int solveCommand(const Options& options);
 int verifyCommand(const Options& options);
+int optimizeCommand(const Options& options);

@@ -232,6 +232,43 @@ static void addVerify(CLI::App& app, Options* options) {
     addLevel(command, options, "the level: its number from 1, or its title");
 }
 
+static void addOptimize(CLI::App& app, Options* options) {
+    CLI::App* command = addCommand(app, "optimize", "a solution made shorter, never longer",
+        "Shortens a solution (given, or read from FILE): between positions it passes\n"
+        "through, a few pushes apart, it looks for a cheaper way, and takes it; the\n"
+        "stretches grow while the time lasts. The result has fewer moves (or with\n"
+        "--metric pushes, fewer pushes), or as many and fewer of the other, and is\n"
+        "replayed before it is printed:\n"
+        "  SOURCE:N: from P pushes, M moves to P' pushes, M' moves: LURD\n"
+        "  SOURCE:N: nothing shorter found than P pushes, M moves: LURD\n"
+        "Moves that do not solve the level get verify's line and exit status 1.\n"
+        "Ctrl-C stops it early with the best found so far.");
+    addOneInput(command, options, "INPUT", "a world file or a text collection");
+    command->add_option("MOVES", options->moves, "the moves as LURD, or @FILE to read them from FILE")
+        ->required()
+        ->type_name("");
+    addLevel(command, options, "the level: its number from 1, or its title");
+    options->solving.metric = METRIC_MOVES;
+    command->add_option_function<std::string>(
+        "--metric",
+        [options](const std::string& value) {
+            if (value != "pushes" && value != "moves")
+                throw refused("--metric wants pushes or moves, not " + value);
+            options->solving.metric = value == "pushes" ? METRIC_PUSHES : METRIC_MOVES;
+        },
+        "what to make fewer first (default moves)")
+        ->type_name("pushes|moves");
+    command->add_option_function<std::string>(
+        "--time-limit",
+        [options](const std::string& value) {
+            std::string error;
+            if (!readSolveSetting("--time-limit", value.c_str(), &options->solving, &error))
+                throw refused(error);
+        },
+        "at most this long (default 60)")
+        ->type_name("SECONDS");
+}
+
 struct Dispatch {
     const char* name;
     int (*run)(const Options& options);
@@ -239,7 +276,7 @@ struct Dispatch {
 
 static const Dispatch COMMANDS[] = {
     {"info", infoCommand},     {"check", checkCommand},   {"export", exportCommand}, {"import", importCommand},
-    {"render", renderCommand}, {"solve", solveCommand},   {"verify", verifyCommand},
+    {"render", renderCommand}, {"solve", solveCommand},   {"verify", verifyCommand}, {"optimize", optimizeCommand},
 };
 
 // The one line a refused command line gets: what was wrong, and where help is.
@@ -282,6 +319,7 @@ int main(int argc, char** argv) {
     addRender(app, &options);
     addSolve(app, &options);
     addVerify(app, &options);
+    addOptimize(app, &options);
 
     std::string where = "ktvtool";
     CLI::App* command = nullptr;

@@ -7,6 +7,7 @@
 
 #include "files.h"
 #include "machine.h"
+#include "solver/optimizer.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 
@@ -353,4 +354,27 @@ int printReplay(const PlayLevel& level, const std::string& moves) {
     else
         printf("%s: not solved: %s\n", level.where.c_str(), replay.why.c_str());
     return 1;
+}
+
+int printOptimized(const PlayLevel& level, const std::string& moves, const SolveSettings& settings) {
+    catchInterrupt(&interrupted);
+    OptimizeResult result = optimizeSolution(level.rows, moves, settings.metric, settings.seconds, &interrupted);
+    if (!result.given.solved)
+        return printReplay(level, moves);
+    // Nothing unproved leaves, here either.
+    Replay check = replaySolution(level.rows, result.solution);
+    if (!check.solved || check.pushes != result.pushes || check.moves != result.moves) {
+        fprintf(stderr, "ktvtool: %s: the shortened solution does not replay; the one given is kept\n",
+                level.where.c_str());
+        result.solution = moves;
+        result.pushes = result.given.pushes;
+        result.moves = result.given.moves;
+    }
+    if (result.pushes == result.given.pushes && result.moves == result.given.moves)
+        printf("%s: nothing shorter found than %d pushes, %d moves: %s\n", level.where.c_str(), result.pushes,
+               result.moves, result.solution.c_str());
+    else
+        printf("%s: from %d pushes, %d moves to %d pushes, %d moves: %s\n", level.where.c_str(),
+               result.given.pushes, result.given.moves, result.pushes, result.moves, result.solution.c_str());
+    return 0;
 }

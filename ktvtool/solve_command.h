@@ -48,3 +48,7 @@ std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, con
 
 // verify's line for moves on a level; 0 when they solve it, 1 when not.
 int printReplay(const PlayLevel& level, const std::string& moves);
+
+// optimize's line: the solution shortened in settings.metric within
+// settings.seconds, or verify's line and 1 when the moves do not solve it.
+int printOptimized(const PlayLevel& level, const std::string& moves, const SolveSettings& settings);
