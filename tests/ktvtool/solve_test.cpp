@@ -136,3 +136,33 @@ TEST_F(Solve, CtrlCTellsWhatWasFoundAndStops) {
     EXPECT_EQ(check.out, pack + ":2: not solved: interrupted\n" + pack + ":3: not solved: interrupted\n");
     EXPECT_EQ(check.status, 1);
 }
+
+// What --optimal says, and what optimize prints, on a level whose fewest
+// pushes and fewest moves are two solutions.
+TEST_F(Solve, OptimalLinesSayWhatWasProved) {
+    const std::string text = "########\n#  .   #\n#  $   #\n#@ #   #\n########\n", level = folder + "/wall.txt";
+    writeFile(level, Bytes(text.begin(), text.end()));
+    EXPECT_EQ(ktvtool("solve " + level + " --optimal pushes").out,
+              level + ":1: solved, optimal pushes, 3 pushes, 13 moves: urRurrddlUruL\n");
+    ToolRun moves = ktvtool("solve " + level + " --optimal=moves");
+    EXPECT_EQ(moves.out.rfind(level + ":1: solved, optimal moves, 5 pushes, 11 moves: ", 0), 0u) << moves.out;
+    EXPECT_EQ(moves.status, 0);
+
+    // The proof needs far more memory than this; the quick search does not.
+    const std::string big = std::string(FIXTURES) + "/proof_too_big.txt";
+    ToolRun unproved = ktvtool("solve " + big + " --optimal pushes --memory 16 --jobs 1");
+    EXPECT_EQ(unproved.out.rfind(big + ":1: solved, not proved optimal (at least ", 0), 0u) << unproved.out;
+    EXPECT_NE(unproved.out.find(" pushes), 34 pushes, 129 moves: "), std::string::npos) << unproved.out;
+    EXPECT_EQ(unproved.status, 0);
+
+    ToolRun shorter = ktvtool("optimize " + level + " urlrRurrddlUruL");
+    EXPECT_EQ(shorter.out.rfind(level + ":1: from 3 pushes, 15 moves to 5 pushes, 11 moves: ", 0), 0u)
+        << shorter.out;
+    EXPECT_EQ(ktvtool("optimize " + level + " urlrRurrddlUruL --metric pushes").out,
+              level + ":1: from 3 pushes, 15 moves to 3 pushes, 13 moves: urRurrddlUruL\n");
+    EXPECT_EQ(ktvtool("optimize " + level + " urRurrddlUruL --metric pushes").out,
+              level + ":1: nothing shorter found than 3 pushes, 13 moves: urRurrddlUruL\n");
+    ToolRun broken = ktvtool("optimize " + level + " ul");
+    EXPECT_EQ(broken.out, level + ":1: not solved: move 2 cannot be made: a wall\n");
+    EXPECT_EQ(broken.status, 1);
+}

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 
 #include "solver/exact_search.h"
+#include "solver/optimizer.h"
 #include "solver/verify.h"
 #include "tests/solver/exhaustive_search.h"
 
@@ -108,4 +110,54 @@ TEST(Optimal, AgreesWithTryingEveryPositionOnSmallRooms) {
         }
     }
     EXPECT_GT(solvable, 30);  // the rooms are not all walled shut
+}
+
+// Up is the way, but no one can push from below (see the first test).
+static const Rows ROUND_A_WALL = {"########", "#  .   #", "#  $   #", "#@ #   #", "########"};
+
+// The optimizer asked for fewer moves gives up pushes for them; asked for
+// fewer pushes, it has nothing to better in the fewest-push solution.
+TEST(Optimizer, ShortensInTheMetricAskedForAndNeverLengthens) {
+    const std::string fewestPushes = "urlrRurrddlUruL";  // with a step there and back: 3 pushes, 15 moves
+    ASSERT_TRUE(replaySolution(ROUND_A_WALL, fewestPushes).solved);
+    OptimizeResult moves = optimizeSolution(ROUND_A_WALL, fewestPushes, METRIC_MOVES, 30, nullptr);
+    EXPECT_EQ(moves.given.moves, 15);
+    EXPECT_EQ(moves.pushes, 5);
+    EXPECT_EQ(moves.moves, 11);
+    OptimizeResult pushes = optimizeSolution(ROUND_A_WALL, fewestPushes, METRIC_PUSHES, 30, nullptr);
+    EXPECT_EQ(pushes.pushes, 3);
+    EXPECT_EQ(pushes.moves, 13);  // the same pushes, walked the short way
+    for (const OptimizeResult* result : {&moves, &pushes}) {
+        Replay replay = replaySolution(ROUND_A_WALL, result->solution);
+        EXPECT_TRUE(replay.solved);
+        EXPECT_EQ(replay.pushes, result->pushes);
+        EXPECT_EQ(replay.moves, result->moves);
+    }
+    OptimizeResult broken = optimizeSolution(ROUND_A_WALL, "ul", METRIC_MOVES, 30, nullptr);
+    EXPECT_FALSE(broken.given.solved);
+    EXPECT_EQ(broken.given.brokenAt, 2);
+}
+
+// A fast solution of a published level, far from the best one: shortened,
+// and replayed.
+TEST(Optimizer, ShortensAFastSolutionOfAPublishedLevel) {
+    std::ifstream file(SOLVER_FIXTURES "/microban-sample.txt"), solution(SOLVER_FIXTURES "/microban-122-fast.txt");
+    Rows rows;
+    bool inLevel = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line == "; 122")
+            inLevel = true;
+        else if (inLevel && !line.empty())
+            rows.push_back(line);
+    }
+    std::string fast;
+    std::getline(solution, fast);
+    Replay given = replaySolution(rows, fast);
+    ASSERT_TRUE(given.solved) << given.why;
+    OptimizeResult result = optimizeSolution(rows, fast, METRIC_MOVES, 30, nullptr);
+    EXPECT_LT(result.moves, given.moves * 9 / 10) << result.moves;
+    Replay replay = replaySolution(rows, result.solution);
+    EXPECT_TRUE(replay.solved);
+    EXPECT_EQ(replay.moves, result.moves);
+    EXPECT_LE(replay.pushes, given.pushes + (given.moves - replay.moves));  // moves first: pushes may grow
 }
