@@ -464,7 +464,7 @@ static int render(int argc, char** argv) {
     LoadedWorld world;
     if (!loadWholeWorld(input, &world, &error))
         return fail(std::string(input) + ": " + error);
-    if (!writeBoardPicture(world.record, scale, options.output))
+    if (!writeBoardPicture(worldGrid(world.record), scale, options.output))
         return fail(std::string(options.output) + ": cannot be written");
     return 0;
 }
