@@ -13,6 +13,7 @@
 #include "level_collection.h"
 #include "level_text.h"
 #include "png_file.h"
+#include "render_command.h"
 #include "solve_command.h"
 #include "world/world_file.h"
 #include "world_report.h"
@@ -66,6 +67,9 @@ struct Options {
     bool solve = false;
     SolveSettings solving = defaultSolveSettings();
     const char* stats = nullptr;
+    const char* solution = nullptr;
+    const char* per = nullptr;
+    const char* delay = nullptr;
 };
 
 // accepted lists the options the command takes, each followed by a space.
@@ -99,6 +103,12 @@ static bool readOptions(int argc, char** argv, const char* accepted, Options* op
             options->scale = value;
         else if (argument == "--stats")
             options->stats = value;
+        else if (argument == "--solution")
+            options->solution = value;
+        else if (argument == "--per")
+            options->per = value;
+        else if (argument == "--delay")
+            options->delay = value;
         else if (!readSolveSetting(argument, value, &options->solving, error))
             return false;
     }
@@ -437,36 +447,56 @@ static int importCommand(int argc, char** argv) {
 }
 
 static const char RENDER_HELP[] =
-    "usage: ktvtool render FILE -o FILE.png [--scale N]\n"
-    "Draws the board as the editor shows it, with the editor's own tiles, RIEN\n"
-    "outside the matrix and one-pixel seams: 607 x 607 pixels, times N (1..16).\n";
+    "usage: ktvtool render INPUT -o FILE.png [--level N|TITLE] [--scale N]\n"
+    "       ktvtool render INPUT -o PLAY.png [--level N|TITLE] --solution LURD|@FILE\n"
+    "                      [--per move|push] [--delay MS] [--scale N]\n"
+    "Draws the board as the editor shows it, with the editor's own tiles and\n"
+    "one-pixel seams, each pixel N times across and down (1..16). A world file\n"
+    "is its 19 x 19 board, RIEN outside the matrix: 607 x 607 pixels times N.\n"
+    "A text level (up to 64 x 64) is its own size, 32 pixels a square less\n"
+    "one, RIEN where its floor lies outside its walls. A text of several\n"
+    "levels needs --level: its number (from 1) or its title.\n"
+    "With --solution, an animated PNG of the moves (given, or read from FILE)\n"
+    "played on the level: the first frame is the still picture, then a frame\n"
+    "for each move (or each push), the last the solved position, MS\n"
+    "milliseconds each (default 150), looping. Moves that do not solve the\n"
+    "level are refused as 'verify' words it, exit status 1, and nothing is\n"
+    "written.\n";
 
 static int render(int argc, char** argv) {
     Options options;
     std::string error;
-    if (!readOptions(argc, argv, "-o --scale ", &options, &error))
+    if (!readOptions(argc, argv, "-o --scale --level --solution --per --delay ", &options, &error))
         return usageError(error, RENDER_HELP);
     if (options.inputs.size() != 1 || !options.output)
-        return usageError("one FILE and -o OUTPUT are needed", RENDER_HELP);
-    int scale = 1;
-    if (options.scale) {
+        return usageError("one INPUT and -o OUTPUT are needed", RENDER_HELP);
+    RenderOptions render;
+    render.input = options.inputs[0];
+    render.output = options.output;
+    render.level = options.level ? options.level : "";
+    render.solution = options.solution ? options.solution : "";
+    auto whole = [](const char* text, long low, long high, int* out) {
         char* end;
-        long value = strtol(options.scale, &end, 10);
-        if (*end != '\0' || value < 1 || value > MAXIMUM_SCALE)
-            return usageError(std::string("--scale wants a whole number from 1 to ") + std::to_string(MAXIMUM_SCALE) +
-                                  ", not " + options.scale,
-                              RENDER_HELP);
-        scale = int(value);
-    }
-    const char* input = options.inputs[0];
-    if (sameFile(input, options.output))
-        return fail(std::string(options.output) + " is the input: it will not be overwritten");
-    LoadedWorld world;
-    if (!loadWholeWorld(input, &world, &error))
-        return fail(std::string(input) + ": " + error);
-    if (!writeBoardPicture(worldGrid(world.record), scale, options.output))
-        return fail(std::string(options.output) + ": cannot be written");
-    return 0;
+        long value = strtol(text, &end, 10);
+        if (*end != '\0' || end == text || value < low || value > high)
+            return false;
+        *out = int(value);
+        return true;
+    };
+    if (options.scale && !whole(options.scale, 1, MAXIMUM_SCALE, &render.scale))
+        return usageError(std::string("--scale wants a whole number from 1 to ") + std::to_string(MAXIMUM_SCALE) +
+                              ", not " + options.scale,
+                          RENDER_HELP);
+    if ((options.per || options.delay) && !options.solution)
+        return usageError("--per and --delay go with --solution", RENDER_HELP);
+    if (options.per && strcmp(options.per, "move") != 0 && strcmp(options.per, "push") != 0)
+        return usageError(std::string("--per wants move or push, not ") + options.per, RENDER_HELP);
+    render.perPush = options.per && !strcmp(options.per, "push");
+    if (options.delay && !whole(options.delay, 1, LARGEST_FRAME_DELAY_MS, &render.delayMs))
+        return usageError(std::string("--delay wants a whole number of milliseconds from 1 to ") +
+                              std::to_string(LARGEST_FRAME_DELAY_MS) + ", not " + options.delay,
+                          RENDER_HELP);
+    return renderCommand(render);
 }
 
 static const char SOLVE_HELP[] =
