@@ -474,6 +474,7 @@ static int render(int argc, char** argv) {
     render.input = options.inputs[0];
     render.output = options.output;
     render.level = options.level ? options.level : "";
+    render.animate = options.solution != nullptr;
     render.solution = options.solution ? options.solution : "";
     auto whole = [](const char* text, long low, long high, int* out) {
         char* end;

@@ -64,7 +64,7 @@ int renderCommand(const RenderOptions& options) {
         if (!loadWholeWorldFile(input, &loaded, &error))
             return refuse(shown + ": " + error);
         grid = worldGrid(loaded.record);
-        if (options.level.empty() && options.solution.empty())
+        if (options.level.empty() && !options.animate)
             return writeBoardPicture(grid, options.scale, options.output.c_str())
                        ? 0
                        : refuse(options.output + ": cannot be written");
@@ -87,12 +87,12 @@ int renderCommand(const RenderOptions& options) {
     if (!world)
         grid = levelGrid(level->rows);
 
-    if (options.solution.empty())
+    if (!options.animate)
         return writeBoardPicture(grid, options.scale, options.output.c_str())
                    ? 0
                    : refuse(options.output + ": cannot be written");
     std::string moves = options.solution;
-    if (moves[0] == '@' && !readText(moves.substr(1), &moves))
+    if (!moves.empty() && moves[0] == '@' && !readText(moves.substr(1), &moves))
         return refuse(options.solution.substr(1) + ": cannot be read");
     // Only a solution is animated: moves that break, or that end with goals
     // left, would be shared as one by mistake.

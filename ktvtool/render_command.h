@@ -14,7 +14,8 @@ struct RenderOptions {
     std::string output;    // the PNG
     std::string level;     // N or TITLE; empty for a file of one level
     int scale = 1;         // 1 to MAXIMUM_SCALE
-    std::string solution;  // LURD, or @FILE holding them; empty for a still picture
+    bool animate = false;  // with a solution, else a still picture
+    std::string solution;  // LURD, or @FILE holding them
     bool perPush = false;  // a frame for each push rather than each move
     int delayMs = DEFAULT_FRAME_DELAY_MS;  // 1 to LARGEST_FRAME_DELAY_MS
 };

@@ -11,6 +11,7 @@
 #include "ktvtool/board_picture.h"
 #include "resources/artwork.h"
 #include "tests/ktvtool/png_reading.h"
+#include "tests/ktvtool/tool_folder.h"
 #include "tests/test_files.h"
 
 static const std::string MICROBAN = std::string(LEVELS) + "/microban.txt";
@@ -26,22 +27,7 @@ static const char MICROBAN_1_SOLVED[] =
     "#  ###\n"
     "####\n";
 
-struct Render : ::testing::Test {
-    std::string folder;
-    void SetUp() override {
-        folder = makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override { removeFolder(folder); }
-    std::string path(const std::string& name) { return folder + "/" + name; }
-
-    ToolRun ktvtool(const std::string& arguments) {
-        return runTool(std::string(KTVTOOL) + " " + arguments, path("stderr"));
-    }
-    void writeText(const std::string& name, const std::string& text) {
-        writeFile(path(name), Bytes(text.begin(), text.end()));
-    }
-
+struct Render : ToolFolder {
     // The still picture ktvtool draws of a text holding one position.
     std::vector<Rgb> stillOf(const std::string& text, int scale) {
         writeText("position.txt", text);
