@@ -7,7 +7,7 @@
 
 namespace {
 
-// What zlib is handed before its output is written out as one chunk.
+// The most of zlib's output that goes into one chunk.
 const size_t CHUNK_BYTES = 1 << 16;
 
 void put32(uint8_t* out, uint32_t value) {
@@ -24,7 +24,7 @@ void writeBytes(PngFile* png, const uint8_t* bytes, size_t count) {
     png->failed |= fwrite(bytes, 1, count, png->file) != count;
 }
 
-// A chunk of type; a fdAT's data follows the sequence number given first.
+// One chunk: length, type, data, and the CRC of type and data.
 void writeChunk(PngFile* png, const char* type, const uint8_t* data, size_t size) {
     uint8_t head[8];
     put32(head, uint32_t(size));
@@ -62,8 +62,8 @@ void packRow(const uint8_t* indices, int width, int depth, uint8_t* out) {
     }
 }
 
-// Compresses the frame's filtered rows into IDAT chunks (the first frame)
-// or fdAT chunks (the others), each as full as zlib's output allows.
+// A frame's rows compressed into IDAT chunks (the first frame) or fdAT
+// chunks (the others), each as full as CHUNK_BYTES allows.
 struct FrameStream {
     PngFile* png;
     bool first;
@@ -174,7 +174,9 @@ bool writeFrame(PngFile* png, int left, int top, int width, int height, int dela
     std::vector<uint8_t> packed(1 + (size_t(width) * png->bitDepth + 7) / 8);
     for (int y = 0; y < height && !png->failed; ++y) {
         rowOf(y, indices.data(), context);
-        packed[0] = 0;  // no filter: a palette's indices are no quantities to difference
+        // No filter: differences of palette indices are no smaller than the
+        // indices, and deflate finds a row that repeats the one above alone.
+        packed[0] = 0;
         packRow(indices.data(), width, png->bitDepth, packed.data() + 1);
         compress(frame, packed.data(), packed.size(), Z_NO_FLUSH);
     }

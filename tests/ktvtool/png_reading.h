@@ -2,7 +2,9 @@
 // the render benchmark: every chunk's CRC checked, the data inflated by
 // zlib and unfiltered, a row at a time, so that even the largest picture
 // costs no more than a few rows. Also what zlib alone makes of the same
-// pixels, the yardstick the pictures' sizes are held to.
+// pixels, the yardstick the pictures' sizes are held to. The chunks and
+// filters are read here by hand because stb_image reads no APNG frames and
+// checks no CRC.
 #pragma once
 
 #include <cstdint>
