@@ -1,11 +1,9 @@
 #include "commands.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "board_picture.h"
 #include "files.h"
 #include "level_collection.h"
 #include "level_text.h"
@@ -37,28 +35,6 @@ bool writeOutput(const Options& options, const std::string& text) {
     return false;
 }
 
-// A world good enough to be shown or converted: whole, and with its magic.
-bool loadWholeWorld(const std::string& path, LoadedWorld* world, std::string* error) {
-    if (!loadWorld(path, world, error))
-        return false;
-    *error = notAWorld(*world);
-    if (!error->empty()) {
-        *error += ": not a world file";
-        return false;
-    }
-    return true;
-}
-
-// A world file begins with the magic or carries its extension; anything
-// else is read as text.
-bool looksLikeWorld(const std::string& path, const std::string& bytes) {
-    size_t dot = path.rfind('.');
-    std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
-    for (char& c : extension)
-        c = char(tolower((unsigned char)c));
-    return bytes.compare(0, sizeof WORLD_MAGIC, WORLD_MAGIC, sizeof WORLD_MAGIC) == 0 || extension == "ktv";
-}
-
 // The levels of an input to be played, a world file being a collection of
 // one; with a selector, only those it names.
 bool readPlayLevels(const std::string& input, const std::string* selector, std::vector<PlayLevel>* out,
@@ -69,11 +45,11 @@ bool readPlayLevels(const std::string& input, const std::string* selector, std::
         return false;
     }
     std::vector<TextLevel> levels;
-    if (looksLikeWorld(input, bytes)) {
+    if (looksLikeWorldFile(input, bytes)) {
         LoadedWorld world;
         std::string text;
         bool nameChanged = false;
-        if (!loadWholeWorld(input, &world, error) || !exportLevel(world.record, &text, &nameChanged, error)) {
+        if (!loadWholeWorldFile(input, &world, error) || !exportLevel(world.record, &text, &nameChanged, error)) {
             *error = input + ": " + *error;
             return false;
         }
@@ -147,7 +123,7 @@ int infoCommand(const Options& options) {
     std::string out, error;
     for (const std::string& input : options.inputs) {
         LoadedWorld world;
-        if (!loadWholeWorld(input, &world, &error)) {
+        if (!loadWholeWorldFile(input, &world, &error)) {
             status = fail(input + ": " + error);
             continue;
         }
@@ -189,7 +165,7 @@ int checkCommand(const Options& options) {
                 report(input, "cannot be read");
             continue;
         }
-        if (looksLikeWorld(input, bytes)) {
+        if (looksLikeWorldFile(input, bytes)) {
             if (!inShard(options.shard, ++position))
                 continue;
             LoadedWorld world;
@@ -243,7 +219,7 @@ int exportCommand(const Options& options) {
         LoadedWorld world;
         std::string text;
         bool nameChanged = false;
-        if (!loadWholeWorld(input, &world, &error) || !exportLevel(world.record, &text, &nameChanged, &error)) {
+        if (!loadWholeWorldFile(input, &world, &error) || !exportLevel(world.record, &text, &nameChanged, &error)) {
             status = fail(input + ": " + error);
             continue;
         }
@@ -293,19 +269,6 @@ int importCommand(const Options& options) {
     std::string where = levels.size() > 1 ? shown + ":" + std::to_string(level->number) : shown;
     if (!importLevel(*level, options.hasName ? &options.name : nullptr, where, options.output, &error))
         return fail(where + ": " + error);
-    return 0;
-}
-
-int renderCommand(const Options& options) {
-    const std::string& input = options.inputs[0];
-    if (sameFile(input, options.output))
-        return fail(options.output + " is the input: it will not be overwritten");
-    LoadedWorld world;
-    std::string error;
-    if (!loadWholeWorld(input, &world, &error))
-        return fail(input + ": " + error);
-    if (!writeBoardPicture(world.record, options.scale, options.output.c_str()))
-        return fail(options.output + ": cannot be written");
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render_command.h"
 #include "solve_command.h"
 
 // Of all the levels a run holds, in order, the 1-based positions P with
@@ -29,15 +30,14 @@ struct Options {
     SolveSettings solving = defaultSolveSettings();
     std::string stats;      // empty: no table
     Shard shard;
-    int scale = 1;
     std::string moves;      // LURD, or @FILE
+    RenderOptions render;   // render reads its own
 };
 
 int infoCommand(const Options& options);
 int checkCommand(const Options& options);
 int exportCommand(const Options& options);
 int importCommand(const Options& options);
-int renderCommand(const Options& options);
 int solveCommand(const Options& options);
 int verifyCommand(const Options& options);
 int optimizeCommand(const Options& options);

@@ -10,6 +10,7 @@
 
 #include "board_picture.h"
 #include "commands.h"
+#include "render_command.h"
 
 static const char VERSION[] = "ktvtool 1.0 (EditCratovan Version 1.0)";
 
@@ -163,23 +164,60 @@ static void addImport(CLI::App& app, Options* options) {
     all->excludes("--level")->excludes("--name");
 }
 
-static void addRender(CLI::App& app, Options* options) {
-    CLI::App* command = addCommand(app, "render", "a picture of the board as the editor shows it",
-        "Draws the board as the editor shows it, with the editor's own tiles, RIEN\n"
-        "outside the matrix and one-pixel seams: 607 x 607 pixels, times N.");
-    addOneInput(command, options, "FILE", "a world file");
-    addOutput(command, options, "the PNG file to write", true);
-    command->add_option_function<std::string>(
-        "--scale",
-        [options](const std::string& value) {
-            bool whole = false;
-            long scale = wholeNumber(value, &whole);
-            if (!whole || scale < 1 || scale > MAXIMUM_SCALE)
-                throw refused("--scale wants a whole number from 1 to " + std::to_string(MAXIMUM_SCALE) +
-                              ", not " + value);
-            options->scale = int(scale);
+static void addRender(CLI::App& app, RenderOptions* render) {
+    CLI::App* command = addCommand(app, "render", "a picture of a level, or an animation of its solution",
+        "Draws the board as the editor shows it, with the editor's own tiles and\n"
+        "one-pixel seams, each pixel N times across and down. A world file is its\n"
+        "19 x 19 board, RIEN outside the matrix: 607 x 607 pixels times N. A text\n"
+        "level (up to 64 x 64) is its own size, 32 pixels a square less one, RIEN\n"
+        "where its floor lies outside its walls. A text of several levels needs\n"
+        "--level. With --solution, an animated PNG of the moves played on the\n"
+        "level: the first frame is the still picture, then a frame for each move\n"
+        "(or each push), the last the solved position, looping. Moves that do not\n"
+        "solve the level are refused as 'verify' words it, exit status 1, and\n"
+        "nothing is written.");
+    command->add_option("INPUT", render->input, "a world file or a text collection")->required()->type_name("");
+    command->add_option("-o,--output", render->output, "the PNG file to write")->required()->type_name("FILE");
+    command->add_option("--level", render->level, "the level: its number from 1, or its title")
+        ->type_name("N|TITLE");
+    auto whole = [](const char* option, long low, long high, const char* unit, int* out) {
+        return [=](const std::string& value) {
+            bool isWhole = false;
+            long number = wholeNumber(value, &isWhole);
+            if (!isWhole || number < low || number > high)
+                throw refused(std::string(option) + " wants a whole number" + unit + " from " + std::to_string(low) +
+                              " to " + std::to_string(high) + ", not " + value);
+            *out = int(number);
+        };
+    };
+    command->add_option_function<std::string>("--scale", whole("--scale", 1, MAXIMUM_SCALE, "", &render->scale),
+                                              "each pixel N times across and down (default 1)")
+        ->type_name("N");
+    CLI::Option* solution = command->add_option_function<std::string>(
+        "--solution",
+        [render](const std::string& value) {
+            render->solution = value;
+            render->animate = true;
         },
-        "each pixel N times across and down (default 1)")->type_name("N");
+        "the moves to play, as LURD or @FILE");
+    solution->type_name("LURD|@FILE");
+    command
+        ->add_option_function<std::string>(
+            "--per",
+            [render](const std::string& value) {
+                if (value != "move" && value != "push")
+                    throw refused("--per wants move or push, not " + value);
+                render->perPush = value == "push";
+            },
+            "a frame for each move (the default) or each push")
+        ->type_name("move|push")
+        ->needs(solution);
+    command
+        ->add_option_function<std::string>(
+            "--delay", whole("--delay", 1, LARGEST_FRAME_DELAY_MS, " of milliseconds", &render->delayMs),
+            "how long each frame shows (default " + std::to_string(DEFAULT_FRAME_DELAY_MS) + ")")
+        ->type_name("MS")
+        ->needs(solution);
 }
 
 static void addSolve(CLI::App& app, Options* options) {
@@ -269,6 +307,8 @@ static void addOptimize(CLI::App& app, Options* options) {
         ->type_name("SECONDS");
 }
 
+static int render(const Options& options) { return renderCommand(options.render); }
+
 struct Dispatch {
     const char* name;
     int (*run)(const Options& options);
@@ -276,7 +316,7 @@ struct Dispatch {
 
 static const Dispatch COMMANDS[] = {
     {"info", infoCommand},     {"check", checkCommand},   {"export", exportCommand}, {"import", importCommand},
-    {"render", renderCommand}, {"solve", solveCommand},   {"verify", verifyCommand}, {"optimize", optimizeCommand},
+    {"render", render}, {"solve", solveCommand},   {"verify", verifyCommand}, {"optimize", optimizeCommand},
 };
 
 // The one line a refused command line gets: what was wrong, and where help is.
@@ -316,7 +356,7 @@ int main(int argc, char** argv) {
     addCheck(app, &options);
     addExport(app, &options);
     addImport(app, &options);
-    addRender(app, &options);
+    addRender(app, &options.render);
     addSolve(app, &options);
     addVerify(app, &options);
     addOptimize(app, &options);

@@ -1,163 +1,208 @@
 #include "png_file.h"
 
-#include <cstdio>
-#include <cstring>
-#include <vector>
+#include <zlib.h>
 
-static_assert(sizeof(Rgb) == 3, "a row of pixels is read as packed RGB bytes");
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
-uint32_t crcTable[256];
+// The most of zlib's output that goes into one chunk.
+const size_t CHUNK_BYTES = 1 << 16;
 
-void makeCrcTable() {
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        crcTable[n] = c;
-    }
-}
-
-struct PngStream {
-    FILE* file;
-    bool failed;
-    std::vector<uint8_t> chunk;  // the IDAT data not yet written
-    uint32_t bits, bitCount;     // deflate's bits, least significant first
-    uint32_t adlerA, adlerB;
-    int last;                    // the byte before the current run, or -1
-    uint32_t run;                // bytes equal to last not yet coded
-};
-
-void put32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(value >> shift));
-}
-
-void writeChunk(PngStream& png, const char* type, const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> bytes;
-    put32(bytes, uint32_t(data.size()));
+void put32(uint8_t* out, uint32_t value) {
     for (int i = 0; i < 4; ++i)
-        bytes.push_back(uint8_t(type[i]));
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 4; i < bytes.size(); ++i)
-        crc = crcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    put32(bytes, crc ^ 0xFFFFFFFFu);
-    png.failed |= fwrite(bytes.data(), 1, bytes.size(), png.file) != bytes.size();
+        out[i] = uint8_t(value >> (24 - 8 * i));
 }
 
-void putBits(PngStream& png, uint32_t value, uint32_t count) {
-    png.bits |= value << png.bitCount;
-    png.bitCount += count;
-    while (png.bitCount >= 8) {
-        png.chunk.push_back(uint8_t(png.bits));
-        png.bits >>= 8;
-        png.bitCount -= 8;
-    }
-    if (png.chunk.size() >= 1 << 16) {
-        writeChunk(png, "IDAT", png.chunk);
-        png.chunk.clear();
-    }
+void put16(uint8_t* out, uint32_t value) {
+    out[0] = uint8_t(value >> 8);
+    out[1] = uint8_t(value);
 }
 
-// Huffman codes go out from their most significant bit.
-void putCode(PngStream& png, uint32_t code, uint32_t length) {
-    uint32_t reversed = 0;
-    for (uint32_t i = 0; i < length; ++i)
-        reversed |= ((code >> i) & 1) << (length - 1 - i);
-    putBits(png, reversed, length);
+void writeBytes(PngFile* png, const uint8_t* bytes, size_t count) {
+    png->failed |= fwrite(bytes, 1, count, png->file) != count;
 }
 
-// The fixed codes of deflate's literal and length alphabet.
-void putSymbol(PngStream& png, uint32_t symbol) {
-    if (symbol < 144)
-        putCode(png, 0x30 + symbol, 8);
-    else if (symbol < 256)
-        putCode(png, 0x190 + symbol - 144, 9);
-    else if (symbol < 280)
-        putCode(png, symbol - 256, 7);
-    else
-        putCode(png, 0xC0 + symbol - 280, 8);
+// One chunk: length, type, data, and the CRC of type and data.
+void writeChunk(PngFile* png, const char* type, const uint8_t* data, size_t size) {
+    uint8_t head[8];
+    put32(head, uint32_t(size));
+    memcpy(head + 4, type, 4);
+    writeBytes(png, head, 8);
+    writeBytes(png, data, size);
+    uint32_t crc = crc32(0, head + 4, 4);
+    if (size > 0)  // zlib takes no data for a request for its starting value
+        crc = crc32(crc, data, uInt(size));
+    uint8_t tail[4];
+    put32(tail, crc);
+    writeBytes(png, tail, 4);
 }
 
-// A copy of the byte before, length times (3..258): distance 1, code 0.
-void putRepeat(PngStream& png, uint32_t length) {
-    static const uint16_t base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    int code = 28;
-    while (base[code] > length)
-        --code;
-    putSymbol(png, 257 + code);
-    uint32_t extra = code < 8 || code == 28 ? 0 : uint32_t(code - 4) / 4;
-    putBits(png, length - base[code], extra);
-    putCode(png, 0, 5);
+int bitDepthFor(size_t colours) {
+    int depth = 1;
+    while (size_t(1) << depth < colours)
+        depth *= 2;
+    return depth;
 }
 
-void endRun(PngStream& png) {
-    while (png.run >= 3) {
-        uint32_t length = png.run < 258 ? png.run : 258;
-        putRepeat(png, length);
-        png.run -= length;
-    }
-    for (; png.run > 0; --png.run)
-        putSymbol(png, uint32_t(png.last));
-}
-
-// The picture's bytes compress to runs of one byte: rows that repeat the
-// row above and pixels that repeat the pixel before come out as zeros.
-void putByte(PngStream& png, uint8_t byte) {
-    png.adlerA = (png.adlerA + byte) % 65521;
-    png.adlerB = (png.adlerB + png.adlerA) % 65521;
-    if (png.last == byte) {
-        ++png.run;
+// Packs a row of palette indices at the file's bit depth, the first pixel
+// in the high bits of its byte.
+void packRow(const uint8_t* indices, int width, int depth, uint8_t* out) {
+    if (depth == 8) {
+        memcpy(out, indices, size_t(width));
         return;
     }
-    endRun(png);
-    putSymbol(png, byte);
-    png.last = byte;
+    int perByte = 8 / depth;
+    for (int x = 0; x < width; x += perByte) {
+        uint8_t byte = 0;
+        for (int k = 0; k < perByte; ++k)
+            byte = uint8_t(byte << depth | (x + k < width ? indices[x + k] : 0));
+        *out++ = byte;
+    }
+}
+
+// A frame's rows compressed into IDAT chunks (the first frame) or fdAT
+// chunks (the others), each as full as CHUNK_BYTES allows.
+struct FrameStream {
+    PngFile* png;
+    bool first;
+    z_stream zip;
+    std::vector<uint8_t> out;  // a fdAT's sequence number, then zlib's bytes
+    size_t start;              // where zlib's bytes begin in out
+};
+
+void writeOut(FrameStream& frame) {
+    size_t used = frame.out.size() - frame.start - frame.zip.avail_out;
+    if (used == 0)
+        return;
+    if (frame.first) {
+        writeChunk(frame.png, "IDAT", frame.out.data() + frame.start, used);
+    } else {
+        put32(frame.out.data(), frame.png->sequence++);
+        writeChunk(frame.png, "fdAT", frame.out.data(), frame.start + used);
+    }
+    frame.zip.next_out = frame.out.data() + frame.start;
+    frame.zip.avail_out = uInt(frame.out.size() - frame.start);
+}
+
+void compress(FrameStream& frame, const uint8_t* bytes, size_t count, int flush) {
+    frame.zip.next_in = const_cast<uint8_t*>(bytes);
+    frame.zip.avail_in = uInt(count);
+    for (;;) {
+        int result = deflate(&frame.zip, flush);
+        if (result == Z_STREAM_ERROR) {
+            frame.png->failed = true;
+            return;
+        }
+        if (frame.zip.avail_out == 0) {
+            writeOut(frame);
+            continue;
+        }
+        if (flush == Z_FINISH && result != Z_STREAM_END)
+            continue;
+        break;
+    }
+    if (flush == Z_FINISH)
+        writeOut(frame);
 }
 
 }  // namespace
 
-bool writePng(const char* path, int width, int height, PictureRow rowOf, const void* context) {
-    makeCrcTable();
-    PngStream png = {fopen(path, "wb"), false, {}, 0, 0, 1, 0, -1, 0};
-    if (!png.file)
+bool startPng(PngFile* png, const char* path, int width, int height, const PngPalette& palette, int frames) {
+    *png = PngFile{fopen(path, "wb"), path, false, width, height, bitDepthFor(palette.size()), frames, 0, 0};
+    if (!png->file) {
+        png->failed = true;
         return false;
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.failed |= fwrite(signature, 1, 8, png.file) != 8;
-    std::vector<uint8_t> header;
-    put32(header, uint32_t(width));
-    put32(header, uint32_t(height));
-    for (uint8_t byte : {8, 2, 0, 0, 0})  // 8-bit RGB, deflate, filters, no interlace
-        header.push_back(byte);
-    writeChunk(png, "IHDR", header);
-
-    png.chunk.push_back(0x78);  // deflate with a 32 KiB window, no dictionary
-    png.chunk.push_back(0x01);
-    putBits(png, 1, 1);  // the one and last block,
-    putBits(png, 1, 2);  // with the fixed codes
-    std::vector<Rgb> row(width), above(width);
-    for (int y = 0; y < height; ++y) {
-        rowOf(y, row.data(), context);
-        bool same = y > 0 && memcmp(row.data(), above.data(), sizeof(Rgb) * width) == 0;
-        putByte(png, same ? 2 : 1);  // filter Up for a repeated row, Sub otherwise
-        const uint8_t* bytes = &row[0].red;
-        for (int i = 0; i < 3 * width; ++i)
-            putByte(png, same ? 0 : uint8_t(bytes[i] - (i >= 3 ? bytes[i - 3] : 0)));
-        row.swap(above);
     }
-    endRun(png);
-    putSymbol(png, 256);
-    if (png.bitCount > 0)
-        putBits(png, 0, 8 - png.bitCount);  // to the byte boundary
-    put32(png.chunk, (png.adlerB << 16) | png.adlerA);
-    writeChunk(png, "IDAT", png.chunk);
-    writeChunk(png, "IEND", {});
-    bool written = !png.failed && fflush(png.file) == 0 && !ferror(png.file);
-    written = fclose(png.file) == 0 && written;
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    writeBytes(png, signature, 8);
+    uint8_t header[13];
+    put32(header, uint32_t(width));
+    put32(header + 4, uint32_t(height));
+    header[8] = uint8_t(png->bitDepth);
+    header[9] = 3;  // palette colour
+    header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
+    writeChunk(png, "IHDR", header, sizeof header);
+    if (frames > 0) {
+        uint8_t control[8];
+        put32(control, uint32_t(frames));
+        put32(control + 4, 0);  // played for ever
+        writeChunk(png, "acTL", control, sizeof control);
+    }
+    std::vector<uint8_t> colours;
+    for (const Rgb& colour : palette)
+        colours.insert(colours.end(), {colour.red, colour.green, colour.blue});
+    writeChunk(png, "PLTE", colours.data(), colours.size());
+    return !png->failed;
+}
+
+bool writeFrame(PngFile* png, int left, int top, int width, int height, int delayMs, PictureRow rowOf,
+                const void* context) {
+    if (png->failed || png->framesWritten == std::max(png->frames, 1)) {
+        png->failed = true;
+        return false;
+    }
+    bool first = png->framesWritten++ == 0;
+    if (png->frames > 0) {
+        uint8_t control[26];
+        put32(control, png->sequence++);
+        put32(control + 4, uint32_t(width));
+        put32(control + 8, uint32_t(height));
+        put32(control + 12, uint32_t(left));
+        put32(control + 16, uint32_t(top));
+        put16(control + 20, uint32_t(delayMs));
+        put16(control + 22, 1000);  // the delay is in milliseconds
+        control[24] = 0;            // the frame stays as it is drawn,
+        control[25] = 0;            // and replaces what it covers
+        writeChunk(png, "fcTL", control, sizeof control);
+    }
+    FrameStream frame;
+    frame.png = png;
+    frame.first = first;
+    frame.start = frame.first ? 0 : 4;
+    frame.out.resize(frame.start + CHUNK_BYTES);
+    memset(&frame.zip, 0, sizeof frame.zip);
+    if (deflateInit2(&frame.zip, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        png->failed = true;
+        return false;
+    }
+    frame.zip.next_out = frame.out.data() + frame.start;
+    frame.zip.avail_out = uInt(CHUNK_BYTES);
+
+    std::vector<uint8_t> indices(static_cast<size_t>(width));
+    std::vector<uint8_t> packed(1 + (size_t(width) * png->bitDepth + 7) / 8);
+    for (int y = 0; y < height && !png->failed; ++y) {
+        rowOf(y, indices.data(), context);
+        // No filter: differences of palette indices are no smaller than the
+        // indices, and deflate finds a row that repeats the one above alone.
+        packed[0] = 0;
+        packRow(indices.data(), width, png->bitDepth, packed.data() + 1);
+        compress(frame, packed.data(), packed.size(), Z_NO_FLUSH);
+    }
+    compress(frame, nullptr, 0, Z_FINISH);
+    deflateEnd(&frame.zip);
+    return !png->failed;
+}
+
+bool finishPng(PngFile* png) {
+    if (!png->file)
+        return false;
+    if (png->framesWritten != std::max(png->frames, 1))
+        png->failed = true;
+    static const uint8_t nothing = 0;
+    writeChunk(png, "IEND", &nothing, 0);
+    bool written = !png->failed && fflush(png->file) == 0 && !ferror(png->file);
+    written = fclose(png->file) == 0 && written;
     if (!written)
-        remove(path);
+        remove(png->path);
     return written;
+}
+
+bool writePng(const char* path, int width, int height, const PngPalette& palette, PictureRow rowOf,
+              const void* context) {
+    PngFile png;
+    startPng(&png, path, width, height, palette, 0);
+    writeFrame(&png, 0, 0, width, height, 0, rowOf, context);
+    return finishPng(&png);
 }

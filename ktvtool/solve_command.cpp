@@ -340,20 +340,21 @@ std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, con
     return batch.problems;
 }
 
+std::string replayVerdict(const std::string& where, const std::string& moves, const Replay& replay) {
+    if (replay.solved)
+        return where + ": solved, " + std::to_string(replay.pushes) + " pushes, " + std::to_string(replay.moves) +
+               " moves";
+    if (replay.brokenAt)
+        return where + ": not solved: move " + std::to_string(replay.brokenAt) + " cannot be made: " + replay.why;
+    if (replay.moves || replay.pushes || !moves.empty())
+        return where + ": not solved after all " + std::to_string(replay.moves) + " moves: " + replay.why;
+    return where + ": not solved: " + replay.why;
+}
+
 int printReplay(const PlayLevel& level, const std::string& moves) {
     Replay replay = replaySolution(level.rows, moves);
-    if (replay.solved) {
-        printf("%s: solved, %d pushes, %d moves\n", level.where.c_str(), replay.pushes, replay.moves);
-        return 0;
-    }
-    if (replay.brokenAt)
-        printf("%s: not solved: move %d cannot be made: %s\n", level.where.c_str(), replay.brokenAt,
-               replay.why.c_str());
-    else if (replay.moves || replay.pushes || !moves.empty())
-        printf("%s: not solved after all %d moves: %s\n", level.where.c_str(), replay.moves, replay.why.c_str());
-    else
-        printf("%s: not solved: %s\n", level.where.c_str(), replay.why.c_str());
-    return 1;
+    printf("%s\n", replayVerdict(level.where, moves, replay).c_str());
+    return replay.solved ? 0 : 1;
 }
 
 int printOptimized(const PlayLevel& level, const std::string& moves, const SolveSettings& settings) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "solver/solver.h"
+#include "solver/verify.h"
 
 struct PlayLevel {
     std::string where;              // SOURCE:N
@@ -45,6 +46,10 @@ int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& se
 
 // What check --solve reports of each level, empty for one solved.
 std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
+
+// What verify says of moves replayed on the level at where: solved, or
+// where and why they fail.
+std::string replayVerdict(const std::string& where, const std::string& moves, const Replay& replay);
 
 // verify's line for moves on a level; 0 when they solve it, 1 when not.
 int printReplay(const PlayLevel& level, const std::string& moves);

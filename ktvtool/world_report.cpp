@@ -1,6 +1,7 @@
 #include "world_report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +27,25 @@ std::string notAWorld(const LoadedWorld& world) {
     if (!hasWorldMagic(world.record))
         return "does not begin with the magic \"" + std::string(WORLD_MAGIC, sizeof WORLD_MAGIC) + "\"";
     return "";
+}
+
+bool looksLikeWorldFile(const std::string& path, const std::string& bytes) {
+    size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : extension)
+        c = char(tolower((unsigned char)c));
+    return bytes.compare(0, sizeof WORLD_MAGIC, WORLD_MAGIC, sizeof WORLD_MAGIC) == 0 || extension == "ktv";
+}
+
+bool loadWholeWorldFile(const std::string& path, LoadedWorld* world, std::string* error) {
+    if (!loadWorld(path, world, error))
+        return false;
+    *error = notAWorld(*world);
+    if (!error->empty()) {
+        *error += ": not a world file";
+        return false;
+    }
+    return true;
 }
 
 int matrixWidth(const WorldRecord& record) {

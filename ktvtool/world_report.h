@@ -19,6 +19,14 @@ bool loadWorld(const std::string& path, LoadedWorld* world, std::string* error);
 // Empty for a whole world file; else why it is none (size, then magic).
 std::string notAWorld(const LoadedWorld& world);
 
+// A world file begins with the magic or carries its extension; anything
+// else is read as text.
+bool looksLikeWorldFile(const std::string& path, const std::string& bytes);
+
+// loadWorld for a world good enough to be shown or converted: whole, and
+// with its magic.
+bool loadWholeWorldFile(const std::string& path, LoadedWorld* world, std::string* error);
+
 // The board cells that belong to the world: columns 0..width-1, rows
 // 0..height-1, the record's bounds cut down to the 19 x 19 board.
 int matrixWidth(const WorldRecord& record);

@@ -12,25 +12,14 @@
 #include "resources/artwork.h"
 #include "resources/resource_ids.h"
 #include "tests/recording_platform.h"
+#include "tests/ktvtool/tool_folder.h"
 #include "tests/test_files.h"
 #include "world/world_record.h"
 
-struct Ktvtool : ::testing::Test {
-    std::string folder;
+struct Ktvtool : ToolFolder {
     void SetUp() override {
         startProgram();
-        folder = makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override { removeFolder(folder); }
-    std::string path(const std::string& name) { return folder + "/" + name; }
-
-    ToolRun ktvtool(const std::string& arguments) {
-        return runTool(std::string(KTVTOOL) + " " + arguments, path("stderr"));
-    }
-
-    void writeText(const std::string& name, const std::string& text) {
-        writeFile(path(name), Bytes(text.begin(), text.end()));
+        ToolFolder::SetUp();
     }
 };
 

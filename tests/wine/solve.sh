@@ -3,7 +3,8 @@
 # two ways at once on threads of its own, as --jobs 2 and more ask, and a
 # level alone handing positions out to the threads beyond those two. The
 # answers must be those the Linux ktvtool gives, and every solution printed
-# must replay in the Windows verify. Ends with "N passed, N failed".
+# must replay in the Windows verify; and its pictures, through the zlib
+# linked into it, must be the Linux ktvtool's. Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -69,6 +70,22 @@ if [[ $status -eq 2 && $out == "ktvtool solve: unknown option '-level'; see 'ktv
 else
     fail "ktvtool.exe refuses a single-dash option in one line: status $status, $out"
 fi
+
+# zlib is linked into the .exe: its pictures must be the Linux ktvtool's.
+pictures=build/wine-render
+rm -rf "$pictures" && mkdir -p "$pictures"
+microban=levels/microban.txt
+solution=dlUrrrdLullddrUluRuulDrddrruLdlUU
+host=build/host/ktvtool/ktvtool
+wine "$tool" render "$microban" --level 1 --solution "$solution" --scale 2 -o "$pictures/exe.png" >/dev/null 2>&1
+status=$?
+"$host" render "$microban" --level 1 --solution "$solution" --scale 2 -o "$pictures/host.png"
+if [[ $status -eq 0 ]] && cmp -s "$pictures/exe.png" "$pictures/host.png"; then
+    pass "ktvtool.exe renders a solution as the Linux ktvtool does, byte for byte"
+else
+    fail "ktvtool.exe renders a solution: status $status, $(cmp "$pictures/exe.png" "$pictures/host.png" 2>&1)"
+fi
+rm -rf "$pictures"
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

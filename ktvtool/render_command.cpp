@@ -1,0 +1,106 @@
+#include "render_command.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "board_picture.h"
+#include "files.h"
+#include "level_collection.h"
+#include "level_text.h"
+#include "solution_animation.h"
+#include "solve_command.h"
+#include "solver/verify.h"
+#include "world_report.h"
+
+namespace {
+
+int refuse(const std::string& message) {
+    fprintf(stderr, "ktvtool: %s\n", message.c_str());
+    return 1;
+}
+
+// The one level of levels the options name; null, with the reason, when
+// they name none or several.
+const TextLevel* chosenLevel(const std::vector<TextLevel>& levels, const RenderOptions& options,
+                             std::string* error) {
+    if (options.level.empty()) {
+        if (levels.size() == 1)
+            return &levels[0];
+        *error = "the text holds " + std::to_string(levels.size()) + " levels: pick one with --level N (1 to " +
+                 std::to_string(levels.size()) + ") or --level TITLE";
+        return nullptr;
+    }
+    std::vector<const TextLevel*> chosen = selectLevels(levels, options.level, error);
+    if (chosen.size() > 1) {
+        std::string numbers;
+        for (const TextLevel* each : chosen)
+            numbers += (numbers.empty() ? "" : ", ") + std::to_string(each->number);
+        *error = std::to_string(chosen.size()) + " levels are titled \"" + options.level + "\" (" + numbers +
+                 "): pick one with --level N";
+        return nullptr;
+    }
+    return chosen.empty() ? nullptr : chosen[0];
+}
+
+}  // namespace
+
+int renderCommand(const RenderOptions& options) {
+    const std::string& input = options.input;
+    std::string shown = input == "-" ? "standard input" : input;
+    if (sameFile(input, options.output))
+        return refuse(options.output + " is the input: it will not be overwritten");
+    std::string bytes;
+    if (!readText(input, &bytes))
+        return refuse(shown + ": cannot be read");
+
+    // A world keeps the editor's whole board around its matrix; its level,
+    // as text, is needed only to choose it or to play on it.
+    TileGrid grid;
+    std::vector<TextLevel> levels;
+    std::string error;
+    bool world = looksLikeWorldFile(input, bytes);
+    if (world) {
+        LoadedWorld loaded;
+        if (!loadWholeWorldFile(input, &loaded, &error))
+            return refuse(shown + ": " + error);
+        grid = worldGrid(loaded.record);
+        if (options.level.empty() && !options.animate)
+            return writeBoardPicture(grid, options.scale, options.output.c_str())
+                       ? 0
+                       : refuse(options.output + ": cannot be written");
+        std::string text;
+        bool nameChanged = false;
+        if (!exportLevel(loaded.record, &text, &nameChanged, &error))
+            return refuse(shown + ": " + error);
+        levels = readLevelCollection(text);
+    } else {
+        levels = readLevelCollection(bytes);
+    }
+    if (levels.empty())
+        return refuse(shown + ": no board in the text");
+    const TextLevel* level = chosenLevel(levels, options, &error);
+    if (!level)
+        return refuse(shown + ": " + error);
+    std::string where = shown + ":" + std::to_string(level->number);
+    if (!level->problem.empty())
+        return refuse(where + ": " + level->problem);
+    if (!world)
+        grid = levelGrid(level->rows);
+
+    if (!options.animate)
+        return writeBoardPicture(grid, options.scale, options.output.c_str())
+                   ? 0
+                   : refuse(options.output + ": cannot be written");
+    std::string moves = options.solution;
+    if (!moves.empty() && moves[0] == '@' && !readText(moves.substr(1), &moves))
+        return refuse(options.solution.substr(1) + ": cannot be read");
+    // Only a solution is animated: moves that break, or that end with goals
+    // left, would be shared as one by mistake.
+    Replay replay = replaySolution(level->rows, moves);
+    if (!replay.solved)
+        return refuse(replayVerdict(where, moves, replay) + "; nothing was written");
+    if (!writeSolutionAnimation(grid, level->rows, moves, options.perPush, options.delayMs, options.scale,
+                                options.output.c_str()))
+        return refuse(options.output + ": cannot be written");
+    return 0;
+}
