@@ -277,7 +277,7 @@ ExactAnswer searchExactly(const ExactProblem& p) {
         const uint16_t* boxes = &s.boxes[size_t(top.node) * s.count];
         if (atTarget(s, boxes)) {
             int walk = 0;
-            if (!p.targetBoxes.empty()) {
+            if (!p.targetBoxes.empty() && p.targetPlayer >= 0) {
                 for (int i = 0; i < s.count; ++i)
                     s.hasBox[boxes[i]] = 1;
                 walkDistances(b, s.hasBox, n.player, s.distance, s.queue);

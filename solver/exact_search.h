@@ -39,7 +39,7 @@ struct ExactProblem {
     std::vector<uint16_t> boxes;  // sorted
     int player;
     // Empty: every box on a goal. Else the boxes must stand exactly here, and
-    // the player walk on to `targetPlayer`.
+    // the player walk on to `targetPlayer` unless it is -1.
     std::vector<uint16_t> targetBoxes;
     int targetPlayer;
     PushBound bound;

@@ -165,7 +165,8 @@ OptimizeResult optimizeSolution(const std::vector<std::string>& rows, const std:
             stretch.boxes = steps[from].boxes;
             stretch.player = steps[from].player;
             stretch.targetBoxes = steps[to].boxes;
-            stretch.targetPlayer = steps[to].player;
+            // After the last push, the player may stand anywhere.
+            stretch.targetPlayer = to == int(pushes.size()) ? -1 : steps[to].player;
             stretch.ceiling = costOf(metric, to - from, int(partMoves.size()));
             distances.targets = steps[to].boxes;
             ExactAnswer answer = searchExactly(stretch);

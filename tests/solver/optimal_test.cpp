@@ -133,6 +133,11 @@ TEST(Optimizer, ShortensInTheMetricAskedForAndNeverLengthens) {
         EXPECT_EQ(replay.pushes, result->pushes);
         EXPECT_EQ(replay.moves, result->moves);
     }
+    // Where the last push leaves the player does not matter.
+    const Rows twoBoxes = {"######", "#@ $.#", "#  $.#", "######"};
+    OptimizeResult last = optimizeSolution(twoBoxes, "rdRluR", METRIC_MOVES, 30, nullptr);
+    EXPECT_EQ(last.moves, 5);
+    EXPECT_EQ(last.solution, "rRldR");
     OptimizeResult broken = optimizeSolution(ROUND_A_WALL, "ul", METRIC_MOVES, 30, nullptr);
     EXPECT_FALSE(broken.given.solved);
     EXPECT_EQ(broken.given.brokenAt, 2);
