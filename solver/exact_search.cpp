@@ -6,6 +6,7 @@
 namespace {
 
 struct Node {
+    uint64_t hash;       // of the boxes alone: a child's is its parent's with one box moved
     uint32_t parent;
     uint16_t player;
     uint16_t pushed;     // the square the box stood on before the push here
@@ -58,12 +59,14 @@ uint64_t mix(uint64_t x) {
     return x ^ (x >> 33);
 }
 
-uint64_t hashOf(const Search& s, const uint16_t* boxes, int player) {
-    uint64_t hash = mix(uint64_t(player) + 0x9E3779B97F4A7C15ull);
+uint64_t boxesHash(const Search& s, const uint16_t* boxes) {
+    uint64_t hash = 0;
     for (int i = 0; i < s.count; ++i)
         hash ^= s.keys[boxes[i]];
     return hash;
 }
+
+uint64_t withPlayer(uint64_t boxes, int player) { return boxes ^ mix(uint64_t(player) + 0x9E3779B97F4A7C15ull); }
 
 uint64_t bytesUsed(const Search& s) {
     return s.nodes.capacity() * sizeof(Node) + s.boxes.capacity() * sizeof(uint16_t) +
@@ -75,11 +78,14 @@ bool sameBoxes(const Search& s, uint32_t node, const uint16_t* boxes) {
 }
 
 // The slot of the position, empty if it is not stored.
-size_t slotOf(const Search& s, const uint16_t* boxes, int player) {
-    size_t mask = s.slots.size() - 1, slot = hashOf(s, boxes, player) & mask;
+size_t slotOf(const Search& s, const uint16_t* boxes, int player, uint64_t hash) {
+    size_t mask = s.slots.size() - 1, slot = withPlayer(hash, player) & mask;
     for (;; slot = (slot + 1) & mask) {
         uint32_t held = s.slots[slot];
-        if (!held || (s.nodes[held - 1].player == player && sameBoxes(s, held - 1, boxes)))
+        if (!held)
+            return slot;
+        const Node& n = s.nodes[held - 1];
+        if (n.hash == hash && n.player == player && sameBoxes(s, held - 1, boxes))
             return slot;
     }
 }
@@ -88,9 +94,14 @@ void growSlots(Search& s) {
     std::vector<uint32_t> old;
     old.swap(s.slots);
     s.slots.assign(old.size() * 2, 0);
+    size_t mask = s.slots.size() - 1;
     for (uint32_t held : old)
-        if (held)
-            s.slots[slotOf(s, &s.boxes[size_t(held - 1) * s.count], s.nodes[held - 1].player)] = held;
+        if (held) {
+            size_t slot = withPlayer(s.nodes[held - 1].hash, s.nodes[held - 1].player) & mask;
+            while (s.slots[slot])
+                slot = (slot + 1) & mask;
+            s.slots[slot] = held;
+        }
 }
 
 Cost keyOf(const ExactProblem& p, int pushes, int moves, int bound) {
@@ -106,11 +117,11 @@ void putOpen(Search& s, uint32_t node, int bound) {
 
 // Stores a position reached at a cost, or lowers the cost of one known;
 // false when it was known at no greater cost.
-bool reach(Search& s, const uint16_t* boxes, int player, uint32_t parent, int pushed, int direction, int pushes,
-           int moves, uint32_t* stored) {
+bool reach(Search& s, const uint16_t* boxes, uint64_t hash, int player, uint32_t parent, int pushed, int direction,
+           int pushes, int moves, uint32_t* stored) {
     if ((s.nodes.size() + 1) * 2 > s.slots.size())
         growSlots(s);
-    size_t slot = slotOf(s, boxes, player);
+    size_t slot = slotOf(s, boxes, player, hash);
     if (s.slots[slot]) {
         Node& known = s.nodes[s.slots[slot] - 1];
         if (!(costOf(s.problem->metric, pushes, moves) < costOf(s.problem->metric, known.pushes, known.moves)))
@@ -127,7 +138,7 @@ bool reach(Search& s, const uint16_t* boxes, int player, uint32_t parent, int pu
         return true;
     }
     *stored = uint32_t(s.nodes.size());
-    s.nodes.push_back({parent, uint16_t(player), uint16_t(pushed), uint8_t(direction), false, pushes, moves});
+    s.nodes.push_back({hash, parent, uint16_t(player), uint16_t(pushed), uint8_t(direction), false, pushes, moves});
     s.boxes.insert(s.boxes.end(), boxes, boxes + s.count);
     s.slots[slot] = *stored + 1;
     return true;
@@ -198,7 +209,8 @@ void expand(Search& s, uint32_t node) {
             if (p.ceiling < keyOf(p, pushes, moves, bound))
                 continue;
             uint32_t stored;
-            if (reach(s, s.child.data(), box, node, box, d, pushes, moves, &stored))
+            uint64_t hash = parent.hash ^ s.keys[box] ^ s.keys[to];
+            if (reach(s, s.child.data(), hash, box, node, box, d, pushes, moves, &stored))
                 putOpen(s, stored, bound);
         }
     for (uint16_t box : here)
@@ -248,7 +260,7 @@ ExactAnswer searchExactly(const ExactProblem& p) {
         answer.exhausted = true;
         return answer;
     }
-    reach(s, p.boxes.data(), p.player, NO_NODE, 0, 0, 0, 0, &start);
+    reach(s, p.boxes.data(), boxesHash(s, p.boxes.data()), p.player, NO_NODE, 0, 0, 0, 0, &start);
     putOpen(s, start, bound);
 
     // With a target position, the player's last walk is paid when a node

@@ -13,17 +13,29 @@ const double QUICK_SHARE = 0.1;
 
 // Each box needs at least the pushes to its nearest goal, the others
 // ignored: a bound that never says more than the truth, and drops by at
-// most one a push.
+// most one a push. Worked out once for every square.
+struct NearestGoals {
+    std::vector<int> pushes;  // UNSOLVABLE where no goal can be reached
+};
+
+NearestGoals nearestGoalsOf(const Board& b) {
+    NearestGoals nearest;
+    int goals = int(b.goals.size());
+    nearest.pushes.assign(b.squares, UNSOLVABLE);
+    for (int square = 0; square < b.squares; ++square)
+        for (int g = 0; g < goals && !b.wall[square]; ++g)
+            if (b.anySide[size_t(square) * goals + g] != FAR)
+                nearest.pushes[square] = std::min(nearest.pushes[square], int(b.anySide[size_t(square) * goals + g]));
+    return nearest;
+}
+
 int nearestGoals(void* context, const uint16_t* boxes, int count) {
-    const Board& b = *static_cast<const Board*>(context);
-    int goals = int(b.goals.size()), total = 0;
+    const NearestGoals& nearest = *static_cast<const NearestGoals*>(context);
+    int total = 0;
     for (int i = 0; i < count; ++i) {
-        int nearest = FAR;
-        for (int g = 0; g < goals; ++g)
-            nearest = std::min(nearest, int(b.anySide[size_t(boxes[i]) * goals + g]));
-        if (nearest == FAR)
+        if (nearest.pushes[boxes[i]] >= UNSOLVABLE)
             return UNSOLVABLE;
-        total += nearest;
+        total += nearest.pushes[boxes[i]];
     }
     return total;
 }
@@ -48,8 +60,9 @@ SolveResult solveOptimally(const std::vector<std::string>& rows, const SolveRequ
     exact.boxes = board.boxes;
     exact.player = board.player;
     exact.targetPlayer = 0;
+    NearestGoals nearest = nearestGoalsOf(board);
     exact.bound = nearestGoals;
-    exact.boundContext = &board;
+    exact.boundContext = &nearest;
     exact.ceiling = result.outcome == SOLVE_SOLVED ? costOf(metric, result.pushes, result.moves)
                                                    : Cost{UNSOLVABLE, UNSOLVABLE};
     exact.deadline = request.seconds > 0
