@@ -91,6 +91,7 @@ struct Search {
     int goalCount;
     std::chrono::steady_clock::time_point start;
     double stopAt;  // seconds from the start at which this stage stops; 0 never
+    uint64_t stopAtPositions;  // positions stored at which it stops; 0 never
     uint64_t positionsBefore;  // stored by the earlier stages, for the progress shown
     const std::atomic<bool>* stop;  // another search of the level has the answer
     // A search from the end, taking turns with this one, or null; where the
@@ -1265,7 +1266,11 @@ bool timeToStop(Search& s, double* nextReport) {
     double now = elapsed(s);
     if ((s.stopAt > 0 && now >= s.stopAt) || s.stop->load() || (s.request->cancel && s.request->cancel->load()))
         return true;
+    if (s.stopAtPositions > 0 && s.table->nodeCount >= s.stopAtPositions)
+        return true;
     if (s.stopAt > 0 && now >= s.stopAt * PULLS_SHARE_OF_TIME)
+        s.pulling = false;
+    if (s.stopAtPositions > 0 && s.table->nodeCount >= s.stopAtPositions * PULLS_SHARE_OF_TIME)
         s.pulling = false;
     if (now >= *nextReport && s.request->progress) {
         SolveProgress progress = {s.positionsBefore + s.table->nodeCount, tableBytes(*s.table), now};
@@ -1611,6 +1616,7 @@ void searchWay(void* context, int index) {
         search.macros = stage != PLAIN;
         search.keepPushes = stage == KEEPING;
         search.stopAt = stage < way.last ? request.seconds / 5 : request.seconds;
+        search.stopAtPositions = stage < way.last ? request.positions / 5 : request.positions;
         search.positionsBefore = result.positions;
         // Pushes made plus three times the bound, and the same with twenty
         // times: the first is thorough, the second reaches deep quickly

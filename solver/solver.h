@@ -30,6 +30,12 @@ struct SolveProgress {
 
 struct SolveRequest {
     double seconds;                    // 0: no time limit
+    // A limit on positions stored in place of the clock, 0 none: a search
+    // stops with this many where it would stop at `seconds`, and at a fifth
+    // of them where it would stop at a fifth of the time. With no threads
+    // and no time limit the answer and the count then never vary, so two
+    // builds of the solver can be compared position for position.
+    uint64_t positions;
     uint64_t memoryBytes;              // what the search's tables may take
     const std::atomic<bool>* cancel;   // may be null
     // Called about twice a second from a searching thread, any of them.
