@@ -14,14 +14,9 @@ namespace {
 
 const uint64_t MIB = uint64_t(1) << 20;
 const uint64_t LARGEST_DEFAULT_MEMORY = uint64_t(4) << 30;
-// What a 32-bit program can count on having room for in its two gigabytes
-// of addresses, with its code, stacks and every other allocation beside.
-const uint64_t LARGEST_32_BIT_MEMORY = uint64_t(1024) * MIB;
 const int LARGEST_JOBS = 256;
 const double DEFAULT_SECONDS = 60;
-const bool PROGRAM_IS_32_BIT = sizeof(void*) == 4;
-
-uint64_t largestMemory() { return PROGRAM_IS_32_BIT ? LARGEST_32_BIT_MEMORY : ~uint64_t(0); }
+uint64_t largestMemory() { return solverMostMemory(); }
 
 // "60" rather than "60.0"; tenths only when there are some.
 std::string seconds(double value) {
@@ -73,7 +68,7 @@ void solveSome(void* context, int worker) {
         if (index >= int(batch.levels->size()))
             return;
         const PlayLevel& level = (*batch.levels)[index];
-        SolveResult result = {SOLVE_BAD_LEVEL, "", 0, 0, 0, 0, 0, level.problem};
+        SolveResult result = {SOLVE_BAD_LEVEL, "", 0, 0, 0, 0, 0, level.problem, false};
         if (level.problem.empty())
             result = solveLevel(level.rows, request);
         // Nothing unproved leaves: a solution that does not replay is a
@@ -188,6 +183,9 @@ void keepProblem(Batch& batch, size_t index) {
     const SolveResult& result = batch.results[index];
     if (result.outcome == SOLVE_NO_SOLUTION)
         batch.problems[index] = "cannot be solved";
+    else if (result.outcome == SOLVE_UNKNOWN && result.memoryFull)
+        batch.problems[index] = "not solved: the search filled its " +
+                                std::to_string(batch.request.memoryBytes / MIB) + " MiB";
     else if (result.outcome == SOLVE_UNKNOWN)
         batch.problems[index] = "not solved within " + seconds(batch.settings.seconds) + " s";
 }
@@ -201,7 +199,7 @@ std::string solveOptionsHelp() {
            "                        (default a quarter of the machine's memory, at most\n"
            "                        " +
            std::to_string(LARGEST_DEFAULT_MEMORY / MIB) + " MiB; in the 32-bit Windows program at most " +
-           std::to_string(LARGEST_32_BIT_MEMORY / MIB) +
+           std::to_string(SOLVER_MOST_MEMORY_32_BIT / MIB) +
            ")\n"
            "  --jobs N              threads to search with (default the number of cores);\n"
            "                        each level takes " + std::to_string(SOLVER_THREADS) + " when there are enough, and the\n"

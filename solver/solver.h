@@ -14,6 +14,10 @@
 
 const int SOLVER_MAX_SIDE = 64;
 const int SOLVER_THREADS = 2;  // a level's searches at once, given runTogether
+// What a 32-bit program can count on having room for in its two gigabytes
+// of address space, beside its own code and heap: the most a level's search
+// is given there, whatever is asked.
+const uint64_t SOLVER_MOST_MEMORY_32_BIT = uint64_t(1024) << 20;
 
 enum SolveOutcome {
     SOLVE_SOLVED,
@@ -63,7 +67,10 @@ struct SolveResult {
     uint64_t peakBytes;
     double seconds;
     std::string problem;   // why the rows are no level
+    bool memoryFull;       // unknown because the tables filled, not the clock
 };
 
 SolveRequest defaultSolveRequest();
+// The most memory this build of the program can give a search.
+uint64_t solverMostMemory();
 SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest& request);

@@ -10,7 +10,8 @@
 
 #include "solver/backward.h"
 #include "solver/board.h"
-#include "solver/positions.h"
+#include "solver/position.h"
+#include "solver/table.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 
@@ -340,14 +341,10 @@ static bool pullsBackToTheStart(const Rows& rows) {
     Board board;
     std::string problem;
     EXPECT_TRUE(readBoard(rows, &board, &problem)) << problem;
-    std::vector<uint64_t> boxKey(board.squares), playerKey(board.squares);
-    uint64_t key = 1;
-    for (int i = 0; i < board.squares; ++i) {
-        boxKey[i] = key = key * 6364136223846793005ull + 1442695040888963407ull;
-        playerKey[i] = key = key * 6364136223846793005ull + 1442695040888963407ull;
-    }
-    Pulls pulls = {};
-    if (!startBackward(pulls, board, uint64_t(16) << 20, boxKey, playerKey))
+    Keys keys;
+    makeKeys(keys, board.squares);
+    BackwardSearch pulls = {};
+    if (!startBackward(pulls, board, uint64_t(16) << 20, keys))
         return false;
     if (std::all_of(board.boxes.begin(), board.boxes.end(), [&](uint16_t box) { return board.goal[box] != 0; }))
         return true;
@@ -359,9 +356,7 @@ static bool pullsBackToTheStart(const Rows& rows) {
     std::vector<uint16_t> queue(board.squares);
     std::vector<uint32_t> seen(board.squares, 0);
     Start start = {&board, 0, walk(board, hasBox, queue, board.player, seen, 1)};
-    start.hash = playerKey[start.player];
-    for (uint16_t box : board.boxes)
-        start.hash ^= boxKey[box];
+    start.hash = positionHash(keys, board.boxes.data(), int(board.boxes.size()), start.player);
     auto meets = [](void* context, uint64_t hash, uint16_t player, const uint16_t* boxes) {
         const Start& s = *static_cast<Start*>(context);
         return hash == s.hash && player == s.player &&
