@@ -47,12 +47,12 @@ struct SolveRequest {
     void* progressContext;
     // Threads lent to the search: runs work(context, i) for i below count,
     // each on a thread of its own, and returns when all have returned. With
-    // it a level is searched SOLVER_THREADS ways at once, each with the whole
-    // time and a share of the memory; without it, one way after another.
+    // it a level's kinds of search run SOLVER_THREADS at once, each with the
+    // whole time and a share of the memory; without it, one after another.
     void (*runTogether)(int count, void (*work)(void* context, int index), void* context);
     // The threads runTogether may give the level at once. Those beyond the
-    // SOLVER_THREADS ways are shared out among them, to expand positions
-    // side by side.
+    // SOLVER_THREADS searches are shared out among them as workers, to work
+    // positions out side by side.
     int threads;
     // Fewest pushes instead of a first solution: slower, no macros.
     bool fewestPushes;

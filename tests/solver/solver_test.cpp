@@ -164,10 +164,12 @@ TEST(Solver, StopsAtItsLimitsWithoutAnAnswer) {
     request.memoryBytes = uint64_t(64) << 20;
     SolveResult cancelled = solveLevel(rows, request);
     EXPECT_EQ(cancelled.outcome, SOLVE_UNKNOWN);
+    EXPECT_FALSE(cancelled.memoryFull);
     request.cancel = nullptr;
     request.memoryBytes = uint64_t(3) << 20;
     SolveResult tight = solveLevel(rows, request);
     EXPECT_EQ(tight.outcome, SOLVE_UNKNOWN);
+    EXPECT_TRUE(tight.memoryFull);
     EXPECT_GT(tight.positions, 0u);
     EXPECT_LE(tight.peakBytes, request.memoryBytes);
     request.memoryBytes = uint64_t(64) << 20;
