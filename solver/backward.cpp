@@ -32,24 +32,6 @@ void measureNearest(BackwardSearch& p) {
     }
 }
 
-// The player's lowest square after a pull, worked out from the floor before
-// it (reach) where that is sure, as a walk costs the most: the box comes
-// onto that floor, which stays whole when the free squares around its new
-// square stay joined, and the square it left joins the floor, unless a side
-// of that square opens onto other floor. False when it must walk.
-bool pulledWithoutWalk(const BackwardSearch& p, int from, int to, int lowest, uint16_t* player) {
-    const Board& b = *p.board;
-    if (to == lowest || !joinedAround(b, p.hasBox, to))
-        return false;
-    for (int d = 0; d < 4; ++d) {
-        int side = from + b.offset[d];
-        if (!b.wall[side] && !p.hasBox[side] && p.reach[side] != p.reachStamp)
-            return false;
-    }
-    *player = uint16_t(std::min(lowest, from));
-    return true;
-}
-
 // The box `which` of the position `parent` pulled in direction d, the
 // player stepping back from the square it comes to.
 void tryPull(BackwardSearch& p, uint32_t parent, int which, int d, PullMeets meets, void* context) {
@@ -59,9 +41,11 @@ void tryPull(BackwardSearch& p, uint32_t parent, int which, int d, PullMeets mee
     int from = boxes[which], to = from + b.offset[d];
     moveBox(boxes, p.boxCount, which, to, p.child.data());
     shiftBox(p, from, to);
-    uint16_t player;
-    if (!pulledWithoutWalk(p, from, to, node.player, &player))
-        player = walkChild(p, to + b.offset[d]);
+    // The box comes onto the player's floor, and the square it left joins it.
+    int at;
+    uint16_t player = floorAfterMove(p, p.reach, p.reachStamp, from, to, node.player, &at) == FLOOR_KNOWN
+                          ? uint16_t(at)
+                          : walkChild(p, to + b.offset[d]);
     shiftBox(p, to, from);
     uint64_t hash = movedHash(*p.keys, node.hash, node.player, from, to, player);
     int pulls = node.depth + 1;

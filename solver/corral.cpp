@@ -148,33 +148,22 @@ int corralBoxes(Layout& l, Corrals& c, const uint16_t* boxes, int which, uint16_
     return k;
 }
 
-// The player's floor after a push of the small search, worked out from the
-// floor before it (aloneReach) where that is sure, as a walk costs the most:
-// the push leaves that floor whole when it goes away from it or when the
-// squares around the box's new square stay joined; the player's floor is
-// then that, less the new square, with the box's old square, unless a side
-// of the old square opens onto other floor: the corral, which ends the
-// search, or floor only a walk can tell. False when it must walk; else the
-// child's lowest square, or whether the corral opened.
+// The player's floor after a push of the small search, told from the floor
+// before it (smallReach) where that is sure: a side of the box's old square
+// opening onto the corral ends the search, and onto other floor needs a
+// walk. False when it must walk; else the child's lowest square, or whether
+// the corral opened.
 bool openedWithoutWalk(Layout& l, Corrals& c, int box, int to, int lowest, int which, uint16_t* player,
                        bool* done) {
-    const Board& b = *l.board;
-    if (c.smallReach[to] == c.smallReachStamp && (to == lowest || !joinedAround(b, l.hasBox, to)))
+    int at;
+    FloorAfter floor = floorAfterMove(l, c.smallReach, c.smallReachStamp, box, to, lowest, &at);
+    if (floor == FLOOR_WALK)
         return false;
-    if (inCorral(c, box, which)) {
-        *done = true;
-        return true;
+    if (inCorral(c, box, which) || floor == FLOOR_OPENS) {
+        *done = inCorral(c, box, which) || inCorral(c, at, which);
+        return *done;
     }
-    for (int d = 0; d < 4; ++d) {
-        int side = box + b.offset[d];
-        if (b.wall[side] || l.hasBox[side] || c.smallReach[side] == c.smallReachStamp)
-            continue;
-        if (!inCorral(c, side, which))
-            return false;
-        *done = true;
-        return true;
-    }
-    *player = uint16_t(std::min(lowest, box));
+    *player = uint16_t(at);
     return true;
 }
 
@@ -244,19 +233,15 @@ bool corralDeadlock(Layout& l, Freeze& f, Corrals& c, const uint16_t* boxes, int
 
 void startCorrals(Corrals& c, int squares, int boxCount, uint64_t answerBytes) {
     int n = squares;
-    c.seen.assign(n, 0);
+    startMarks(c.seen, c.stamp, n);
     c.id.assign(n, 0);
-    c.stamp = 0;
-    c.fenceMark.assign(n, 0);
-    c.fenceStamp = 0;
+    startMarks(c.fenceMark, c.fenceStamp, n);
     c.fence.reserve(boxCount);
     c.smallBox.assign(n, 0);
     c.smallStates.assign(size_t(CORRAL_MOST_STATES) * (CORRAL_MOST_BOXES + 1), 0);
     c.smallSlots.assign(CORRAL_SLOTS, 0);
-    c.smallSlotStamp.assign(CORRAL_SLOTS, 0);
-    c.smallStamp = 0;
-    c.smallReach.assign(n, 0);
-    c.smallReachStamp = 0;
+    startMarks(c.smallSlotStamp, c.smallStamp, CORRAL_SLOTS);
+    startMarks(c.smallReach, c.smallReachStamp, n);
     c.squares.reserve(n);
     size_t answers = CORRAL_FEWEST_ANSWERS;
     while (answers < CORRAL_MOST_ANSWERS && (answers * 2) * CORRAL_RECORD * sizeof(uint16_t) <= answerBytes)

@@ -84,10 +84,9 @@ void findRooms(Macros& m, const Board& b) {
         rooms.push_back(goals);
     }
     m.roomGoals.swap(rooms);
-    m.pathSeen.assign(size_t(b.squares) * 4, 0);
+    startMarks(m.pathSeen, m.pathStamp, size_t(b.squares) * 4);
     m.pathFrom.assign(size_t(b.squares) * 4, 0);
     m.pathLine.assign(size_t(b.squares) * 4, 0);
-    m.pathStamp = 0;
 }
 
 }  // namespace

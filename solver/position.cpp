@@ -27,9 +27,8 @@ void startLayout(Layout& l, const Board& board) {
     l.boxCount = int(board.boxes.size());
     l.goalCount = int(board.goals.size());
     l.hasBox.assign(n, 0);
-    l.reach.assign(n, 0);
-    l.childReach.assign(n, 0);
-    l.scratch.assign(n, 0);
-    l.reachStamp = l.childStamp = l.scratchStamp = 0;
+    startMarks(l.reach, l.reachStamp, n);
+    startMarks(l.childReach, l.childStamp, n);
+    startMarks(l.scratch, l.scratchStamp, n);
     l.line.assign(n, 0);
 }

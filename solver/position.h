@@ -5,6 +5,7 @@
 // the search forward and the search from the end alike.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,13 @@ inline uint64_t positionHash(const Keys& k, const uint16_t* boxes, int count, in
 // square from `before` to `after`.
 inline uint64_t movedHash(const Keys& k, uint64_t hash, int before, int from, int to, int after) {
     return hash ^ k.player[before] ^ k.box[from] ^ k.box[to] ^ k.player[after];
+}
+
+// Marks on squares (or states), each a stamp: moving the stamp on clears
+// them all at once.
+inline void startMarks(std::vector<uint32_t>& marks, uint32_t& stamp, size_t count) {
+    marks.assign(count, 0);
+    stamp = 0;
 }
 
 // The board as a search marks it while it works a position out: the boxes,
@@ -77,6 +85,33 @@ inline void moveBox(const uint16_t* boxes, int count, int which, int to, uint16_
         --at;
     }
     moved[at] = uint16_t(to);
+}
+
+// What a box moving from `from` onto `to` leaves of the player's floor,
+// told from the floor before it (marked `stamp` in `reach`) where that is
+// sure, as a walk costs the most. The floor stays whole when `to` was off it,
+// or when the free squares around `to` stay joined and `to` was not its
+// lowest square; `from` then joins it, unless a side of `from` opens onto
+// floor beyond.
+enum FloorAfter {
+    FLOOR_WALK,   // only a walk can tell
+    FLOOR_KNOWN,  // *at is the player's lowest square after the move
+    FLOOR_OPENS,  // *at is the first side of `from` that opens onto floor beyond
+};
+inline FloorAfter floorAfterMove(const Layout& l, const std::vector<uint32_t>& reach, uint32_t stamp, int from,
+                                 int to, int lowest, int* at) {
+    const Board& b = *l.board;
+    if (reach[to] == stamp && (to == lowest || !joinedAround(b, l.hasBox, to)))
+        return FLOOR_WALK;
+    for (int d = 0; d < 4; ++d) {
+        int side = from + b.offset[d];
+        if (b.wall[side] || l.hasBox[side] || reach[side] == stamp)
+            continue;
+        *at = side;
+        return FLOOR_OPENS;
+    }
+    *at = std::min(lowest, from);
+    return FLOOR_KNOWN;
 }
 
 inline bool allOnGoals(const Board& b, const uint16_t* boxes, int count) {
