@@ -11,22 +11,15 @@ const int BOUND_WEIGHT = 3;
 void measureNearest(BackwardSearch& p) {
     const Board& b = *p.board;
     p.nearest.assign(b.squares, UNREACHABLE);
-    std::vector<int> line;
+    std::vector<uint8_t> noBoxes(b.squares, 0);
     std::vector<uint16_t> pulls(b.squares);
     for (uint16_t start : b.boxes) {
         std::fill(pulls.begin(), pulls.end(), UNREACHABLE);
         pulls[start] = 0;
-        line.assign(1, start);
-        for (size_t head = 0; head < line.size(); ++head) {
-            int square = line[head];
-            for (int d = 0; d < 4; ++d) {
-                int to = square + b.offset[d], behind = square - b.offset[d];
-                if (!b.wall[to] && !b.wall[behind] && pulls[to] == UNREACHABLE) {
-                    pulls[to] = uint16_t(pulls[square] + 1);
-                    line.push_back(to);
-                }
-            }
-        }
+        walkBox(b, noBoxes, p.line, start, false, p.scratch, ++p.scratchStamp, [&](int square, int before) {
+            pulls[square] = uint16_t(pulls[before] + 1);
+            return false;
+        });
         for (int square = 0; square < b.squares; ++square)
             p.nearest[square] = std::min(p.nearest[square], pulls[square]);
     }

@@ -153,47 +153,38 @@ void measureBoard(Board* board) {
     }
 }
 
-namespace {
-
-// The walk's one variant: it also notes where each square was first reached
-// from, so the steps to `to` can be read back, and stops once it is there.
-void walkBack(const Board& b, const std::vector<uint8_t>& hasBox, std::vector<int>& line, int from, int to,
-              std::vector<int>& cameFrom) {
-    std::fill(cameFrom.begin(), cameFrom.end(), -1);
-    size_t tail = 0;
-    line[tail++] = from;
-    cameFrom[from] = from;
-    for (size_t head = 0; head < tail && cameFrom[to] < 0; ++head)
-        for (int e = 0; e < 4; ++e) {
-            int next = line[head] + b.offset[e];
-            if (!b.wall[next] && !hasBox[next] && cameFrom[next] < 0) {
-                cameFrom[next] = line[head];
-                line[tail++] = next;
-            }
-        }
-}
-
-}  // namespace
-
 // Walks from the start through the pushes, finding the steps between them.
+// A walk is breadth first, so the square a step came from is the one beside
+// it the walk reached first: the steps are read back from the walk's order.
 std::string spellPushes(const Board& b, const std::vector<std::pair<int, int>>& pushes) {
     static const char STEP_LETTERS[] = "lurd", PUSH_LETTERS[] = "LURD";
     std::vector<uint8_t> hasBox(b.squares, 0);
     for (uint16_t box : b.boxes)
         hasBox[box] = 1;
-    std::vector<int> cameFrom(b.squares, -1), line(b.squares);
+    std::vector<uint16_t> line(b.squares);
+    std::vector<uint32_t> seen(b.squares, 0);
+    std::vector<int> order(b.squares, 0);
     std::string text;
     int player = b.player;
-    for (const std::pair<int, int>& push : pushes) {
-        int box = push.first, d = push.second;
+    for (size_t k = 0; k < pushes.size(); ++k) {
+        int box = pushes[k].first, d = pushes[k].second;
         int target = box - b.offset[d];
-        walkBack(b, hasBox, line, player, target, cameFrom);
+        uint32_t stamp = uint32_t(k + 1);
+        Floor floor = walkFloor(b, hasBox, line, player, seen, stamp);
+        for (int i = 0; i < floor.size; ++i)
+            order[line[i]] = i;
         std::string steps;
-        for (int at = target; at != player; at = cameFrom[at]) {
-            int back = cameFrom[at];
-            for (int e = 0; e < 4; ++e)
-                if (back + b.offset[e] == at)
-                    steps += STEP_LETTERS[e];
+        for (int at = target; at != player;) {
+            int back = -1, step = 0;
+            for (int e = 0; e < 4; ++e) {
+                int n = at - b.offset[e];
+                if (seen[n] == stamp && (back < 0 || order[n] < order[back])) {
+                    back = n;
+                    step = e;
+                }
+            }
+            steps += STEP_LETTERS[step];
+            at = back;
         }
         text.append(steps.rbegin(), steps.rend());
         text += PUSH_LETTERS[d];

@@ -1,8 +1,9 @@
 // The level as the search sees it: a grid padded with a wall all round, so
 // no neighbour is ever off the grid, with squares the player can never reach
 // turned into wall, and the tables measured once before searching. Also the
-// walk, the one flood fill of the player's floor every part of the solver
-// uses, and the spelling of a solution's pushes as steps and pushes.
+// walk, the one flood fill of the floor every part of the solver uses, with
+// its one variant for a box, and the spelling of a solution's pushes as
+// steps and pushes.
 #pragma once
 
 #include <algorithm>
@@ -87,6 +88,35 @@ inline Floor walkFloor(const Board& b, const std::vector<uint8_t>& blocked, std:
 inline uint16_t walk(const Board& b, const std::vector<uint8_t>& blocked, std::vector<uint16_t>& line, int from,
                      std::vector<uint32_t>& seen, uint32_t stamp) {
     return walkFloor(b, blocked, line, from, seen, stamp).lowest;
+}
+
+// The walk's one variant, for a box in place of the player: the squares a
+// box can be pushed to from `from`, the player needing only a free square
+// to push from, other boxes ignored but `blocked`; or, `towards`, the
+// squares from which a box can be pushed onto `from`. Each square found is
+// handed to `found(square, before)`, `before` the square it was reached
+// from, then marked; the walk stops as soon as `found` answers true, and
+// answers whether it did.
+template <class Found>
+bool walkBox(const Board& b, const std::vector<uint8_t>& blocked, std::vector<uint16_t>& line, int from,
+             bool towards, std::vector<uint32_t>& seen, uint32_t stamp, Found found) {
+    size_t tail = 0;
+    line[tail++] = uint16_t(from);
+    seen[from] = stamp;
+    for (size_t head = 0; head < tail; ++head) {
+        int square = line[head];
+        for (int d = 0; d < 4; ++d) {
+            int step = towards ? -b.offset[d] : b.offset[d];
+            int next = square + step, behind = towards ? next + step : square - step;
+            if (b.wall[next] || blocked[next] || seen[next] == stamp || b.wall[behind] || blocked[behind])
+                continue;
+            if (found(next, square))
+                return true;
+            seen[next] = stamp;
+            line[tail++] = uint16_t(next);
+        }
+    }
+    return false;
 }
 
 // Whether the free squares beside `square` stay joined to each other without

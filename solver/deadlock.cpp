@@ -34,25 +34,8 @@ bool goalCutOff(Layout& l, Freeze& f) {
     for (uint16_t g : b.goals) {
         if (l.hasBox[g])
             continue;
-        ++l.scratchStamp;
-        l.scratch[g] = l.scratchStamp;
-        size_t tail = 0;
-        l.line[tail++] = g;
-        bool reached = false;
-        for (size_t head = 0; head < tail && !reached; ++head)
-            for (int d = 0; d < 4; ++d) {
-                int from = l.line[head] - b.offset[d], behind = from - b.offset[d];
-                if (b.wall[from] || f.marked[from] || l.scratch[from] == l.scratchStamp || b.wall[behind] ||
-                    f.marked[behind])
-                    continue;
-                if (l.hasBox[from]) {
-                    reached = true;
-                    break;
-                }
-                l.scratch[from] = l.scratchStamp;
-                l.line[tail++] = uint16_t(from);
-            }
-        if (!reached)
+        auto isBox = [&](int square, int) { return l.hasBox[square] != 0; };
+        if (!walkBox(b, f.marked, l.line, g, true, l.scratch, ++l.scratchStamp, isBox))
             return true;
     }
     return false;

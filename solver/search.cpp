@@ -172,8 +172,8 @@ bool storeStart(Search& s, StageEnd* end) {
     return true;
 }
 
-// The search on its own thread alone.
-StageEnd runAlone(Search& s) {
+// The search on its own thread, with no workers.
+StageEnd runWithoutWorkers(Search& s) {
     uint64_t turn = 0;
     double nextReport = elapsed(s) + 0.5;
     for (uint64_t expansions = 0;;) {
@@ -270,7 +270,7 @@ StageEnd runSearch(Search& s) {
     StageEnd end;
     if (!storeStart(s, &end))
         return end;
-    return s.workers ? runWorkers(s) : runAlone(s);
+    return s.workers ? runWorkers(s) : runWithoutWorkers(s);
 }
 
 void releaseSearch(Search& s) {

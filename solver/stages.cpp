@@ -103,7 +103,7 @@ void runStages(void* context, int index) {
     Runner& runner = level.runners[index];
     SolveResult& result = runner.result;
     SolveRequest request = *level.request;
-    request.memoryBytes = shareOfWay(request.memoryBytes, level.count);
+    request.memoryBytes = shareOfSearch(request.memoryBytes, level.count);
     request.progress = noteRunner;
     request.progressContext = &runner;
     Search search;

@@ -136,7 +136,7 @@ const uint64_t MATCHING_BYTES_A_PAIR = 16;  // a box and a goal, in each matchin
 
 uint64_t solverMostMemory() { return sizeof(void*) == 4 ? SOLVER_MOST_MEMORY_32_BIT : ~uint64_t(0); }
 
-uint64_t shareOfWay(uint64_t memoryBytes, int ways) { return memoryBytes / ways; }
+uint64_t shareOfSearch(uint64_t memoryBytes, int searches) { return memoryBytes / searches; }
 
 uint64_t forwardShare(uint64_t memoryBytes) { return memoryBytes / 2; }
 

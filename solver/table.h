@@ -61,11 +61,11 @@ void pathBack(Table& t, uint32_t node, std::vector<uint32_t>* path);
 // full, as the search gives up rather than drop the position.
 bool beyondRecord(Table& t, int depth, long long bound);
 
-// The memory of a level, shared out. A level is searched one way after
-// another or several at once, each with an even share; a search that takes
+// The memory of a level, shared out. A level's searches run one after
+// another, or several at once, each with an even share; a search that takes
 // turns with a search from the end gives it half of its own. Each search
 // copies its small tables for every worker lent to it.
-uint64_t shareOfWay(uint64_t memoryBytes, int ways);
+uint64_t shareOfSearch(uint64_t memoryBytes, int searches);
 uint64_t forwardShare(uint64_t memoryBytes);
 uint64_t backwardShare(uint64_t memoryBytes);
 // What the answers kept about corrals may take in each copy: a thirty-second

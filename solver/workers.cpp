@@ -41,20 +41,24 @@ bool storeDone(Search& s, Workers& w, int worker, int* pending, bool* busy) {
     }
 }
 
-// Waits for the job to be handed out, or the search to be over: a short
-// spin, as a job mostly comes at once, then naps that grow to a millisecond.
-// The Windows build's threads have no condition variable to sleep on.
+// Waits for the job to be handed out, or the search to be over. While the
+// search runs a job mostly comes within microseconds, and a nap costs far
+// more than that (the system wakes a sleeper late), so a worker spins for a
+// fifth of a millisecond before it naps; it naps only when the search has
+// stopped handing out, as while it takes its turns from the end. The Windows
+// build's threads have no condition variable to sleep on.
 bool awaitJob(Workers& w, Job& job) {
-    const int SPINS = 2000;
-    auto nap = std::chrono::microseconds(20);
-    for (int tries = 0;; ++tries) {
+    const auto SPIN = std::chrono::microseconds(200), LONGEST_NAP = std::chrono::microseconds(1000);
+    auto spinUntil = std::chrono::steady_clock::now() + SPIN;
+    auto nap = std::chrono::microseconds(50);
+    for (uint32_t tries = 1;; ++tries) {
         if (job.state.load(std::memory_order_acquire) == JOB_PENDING)
             return true;
         if (w.over.load(std::memory_order_relaxed))
             return false;
-        if (tries >= SPINS) {
+        if (tries % 64 == 0 && std::chrono::steady_clock::now() >= spinUntil) {
             std::this_thread::sleep_for(nap);
-            nap = std::min(nap * 2, std::chrono::microseconds(1000));
+            nap = std::min(nap * 2, LONGEST_NAP);
         }
     }
 }
