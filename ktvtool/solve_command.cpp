@@ -15,14 +15,9 @@ namespace {
 
 const uint64_t MIB = uint64_t(1) << 20;
 const uint64_t LARGEST_DEFAULT_MEMORY = uint64_t(4) << 30;
-// What a 32-bit program can count on having room for in its two gigabytes
-// of addresses, with its code, stacks and every other allocation beside.
-const uint64_t LARGEST_32_BIT_MEMORY = uint64_t(1024) * MIB;
 const int LARGEST_JOBS = 256;
 const double DEFAULT_SECONDS = 60;
-const bool PROGRAM_IS_32_BIT = sizeof(void*) == 4;
-
-uint64_t largestMemory() { return PROGRAM_IS_32_BIT ? LARGEST_32_BIT_MEMORY : ~uint64_t(0); }
+uint64_t largestMemory() { return solverMostMemory(); }
 
 // "60" rather than "60.0"; tenths only when there are some.
 std::string seconds(double value) {
@@ -83,12 +78,12 @@ void solveSome(void* context, int worker) {
             return;
         const PlayLevel& level = (*batch.levels)[index];
         if (interrupted.load()) {
-            batch.results[index] = {SOLVE_UNKNOWN, "", 0, 0, 0, 0, 0, ""};
+            batch.results[index] = {SOLVE_UNKNOWN, "", 0, 0, 0, 0, 0, "", false};
             batch.endings[index] = NEVER_STARTED;
             batch.done[index].store(true);
             continue;
         }
-        SolveResult result = {SOLVE_BAD_LEVEL, "", 0, 0, 0, 0, 0, level.problem};
+        SolveResult result = {SOLVE_BAD_LEVEL, "", 0, 0, 0, 0, 0, level.problem, false};
         if (level.problem.empty())
             result = batch.settings.optimal ? solveOptimally(level.rows, request, batch.settings.metric)
                                             : solveLevel(level.rows, request);
@@ -226,6 +221,9 @@ void keepProblem(Batch& batch, size_t index) {
         batch.problems[index] = "cannot be solved";
     else if (batch.endings[index] != ANSWERED)
         batch.problems[index] = "not solved: interrupted";
+    else if (result.outcome == SOLVE_UNKNOWN && result.memoryFull)
+        batch.problems[index] = "not solved: the search filled its " +
+                                std::to_string(batch.request.memoryBytes / MIB) + " MiB";
     else if (result.outcome == SOLVE_UNKNOWN)
         batch.problems[index] = "not solved within " + seconds(batch.settings.seconds) + " s";
 }
@@ -245,7 +243,7 @@ std::string solveOptionHelp(const std::string& option) {
 std::string solveSettingsNote() {
     return "The memory is shared by the levels searched at once; by default it is a\n"
            "quarter of the machine's, at most " +
-           std::to_string(LARGEST_DEFAULT_MEMORY / MIB) + " MiB (" + std::to_string(LARGEST_32_BIT_MEMORY / MIB) +
+           std::to_string(LARGEST_DEFAULT_MEMORY / MIB) + " MiB (" + std::to_string(SOLVER_MOST_MEMORY_32_BIT / MIB) +
            " MiB in the 32-bit Windows program).\n"
            "Each level takes " +
            std::to_string(SOLVER_THREADS) +

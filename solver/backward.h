@@ -1,11 +1,11 @@
 // A search from the end: every box on a goal, the player in any part of the
 // floor they leave, pulling boxes back towards the squares they start on.
 // A pull moves a box one square towards the player, who steps back as it
-// comes; reversed, it is a push. Positions are the boxes and the lowest
-// square the player can walk to, hashed with the keys of the search
-// forward, so a position both searches reach is found in either table and
-// joins the two halves of a solution. A box pulled out of a full room can
-// never seal it, which is where the search forward goes wrong.
+// comes; reversed, it is a push. Positions are those of position.h, hashed
+// with the keys of the search forward and stored in a table of table.h, so
+// a position both searches reach is found in either table and joins the two
+// halves of a solution. A box pulled out of a full room can never seal it,
+// which is where the search forward goes wrong.
 #pragma once
 
 #include <cstdint>
@@ -13,21 +13,18 @@
 #include <vector>
 
 #include "solver/board.h"
-#include "solver/positions.h"
+#include "solver/open_lists.h"
+#include "solver/position.h"
+#include "solver/table.h"
 
-struct Pulls {
-    const Board* board;
-    const std::vector<uint64_t>* boxKey;
-    const std::vector<uint64_t>* playerKey;
-    Positions table;  // a node's pushes count its pulls
+struct BackwardSearch : Layout {
+    const Keys* keys;
+    Table table;  // a node's depth counts its pulls
     Queue open;
     // The fewest pulls that bring a box from a square to any square a box
-    // starts on, other boxes ignored; FAR where none can.
+    // starts on, other boxes ignored; UNREACHABLE where none can.
     std::vector<uint16_t> nearest;
-    std::vector<uint8_t> hasBox;
-    std::vector<uint32_t> reach, childReach;
-    uint32_t reachStamp, childStamp;
-    std::vector<uint16_t> queue, child;
+    std::vector<uint16_t> child;
     uint32_t met;  // the position where the other search was met, or NONE
 };
 
@@ -39,12 +36,11 @@ typedef bool (*PullMeets)(void* context, uint64_t hash, uint16_t player, const u
 bool hasOneEnd(const Board& board);
 // Stores the ends. False when the level has none to start from, or a goal
 // no box can reach.
-bool startBackward(Pulls& p, const Board& board, uint64_t memoryBytes, const std::vector<uint64_t>& boxKey,
-                   const std::vector<uint64_t>& playerKey);
+bool startBackward(BackwardSearch& p, const Board& board, uint64_t memoryBytes, const Keys& keys);
 // Expands up to `count` positions; false once the search can go no further
 // (it met the other, ran out or filled its memory).
-bool stepBackward(Pulls& p, int count, PullMeets meets, void* context);
+bool stepBackward(BackwardSearch& p, int count, PullMeets meets, void* context);
 // The pushes that take the position `node` to its end, as a box's square
 // and the direction it goes.
-void pushesToEnd(Pulls& p, uint32_t node, std::vector<std::pair<int, int>>* pushes);
-void releasePulls(Pulls& p);
+void pushesToEnd(BackwardSearch& p, uint32_t node, std::vector<std::pair<int, int>>* pushes);
+void releasePulls(BackwardSearch& p);

@@ -53,17 +53,10 @@ bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* 
     }
     // What the player can never walk to, even with every box gone, is wall to
     // the search; a box there never moves.
-    std::vector<uint8_t> inside(b.squares, 0);
-    std::vector<int> queue(1, b.player);
-    inside[b.player] = 1;
-    for (size_t head = 0; head < queue.size(); ++head)
-        for (int d = 0; d < 4; ++d) {
-            int n = queue[head] + b.offset[d];
-            if (!b.wall[n] && !inside[n]) {
-                inside[n] = 1;
-                queue.push_back(n);
-            }
-        }
+    std::vector<uint8_t> noBoxes(b.squares, 0);
+    std::vector<uint16_t> line(b.squares);
+    std::vector<uint32_t> inside(b.squares, 0);
+    walk(b, noBoxes, line, b.player, inside, 1);
     b.hopeless = false;
     b.boxes.clear();
     b.goals.clear();
@@ -89,29 +82,21 @@ void measureBoard(Board* board) {
     Board& b = *board;
     int n = b.squares, m = int(b.goals.size());
     b.side.assign(size_t(n) * 4, 255);
-    std::vector<int> seen(n, -1), queue;
-    queue.reserve(n);
-    int stamp = 0;
+    // The floor left beside a box is walked with that box standing.
+    std::vector<uint8_t> box(n, 0);
+    std::vector<uint32_t> seen(n, 0);
+    std::vector<uint16_t> line(n);
+    uint32_t stamp = 0;
     for (int s = 0; s < n; ++s) {
         if (b.wall[s])
             continue;
+        box[s] = 1;
         uint8_t part = 0;
         for (int d = 0; d < 4; ++d) {
             int start = s + b.offset[d];
             if (b.wall[start] || b.side[s * 4 + d] != 255)
                 continue;
-            ++stamp;
-            queue.assign(1, start);
-            seen[start] = stamp;
-            seen[s] = stamp;
-            for (size_t head = 0; head < queue.size(); ++head)
-                for (int e = 0; e < 4; ++e) {
-                    int next = queue[head] + b.offset[e];
-                    if (!b.wall[next] && seen[next] != stamp) {
-                        seen[next] = stamp;
-                        queue.push_back(next);
-                    }
-                }
+            walk(b, box, line, start, seen, ++stamp);
             for (int e = 0; e < 4; ++e) {
                 int other = s + b.offset[e];
                 if (!b.wall[other] && seen[other] == stamp)
@@ -119,20 +104,21 @@ void measureBoard(Board* board) {
             }
             ++part;
         }
+        box[s] = 0;
     }
     // Pulling a box away from each goal finds every square, and side, from
     // which the box can be pushed there.
-    b.distance.assign(size_t(n) * 4 * m, FAR);
+    b.distance.assign(size_t(n) * 4 * m, UNREACHABLE);
     std::vector<uint16_t> one(size_t(n) * 4);
     std::vector<int> states;
     states.reserve(size_t(n) * 4);
     for (int g = 0; g < m; ++g) {
-        std::fill(one.begin(), one.end(), FAR);
+        std::fill(one.begin(), one.end(), UNREACHABLE);
         states.clear();
         auto reach = [&](int square, int d, uint16_t pushes) {
             uint8_t part = b.side[square * 4 + d];
             for (int e = 0; e < 4; ++e)
-                if (b.side[square * 4 + e] == part && one[square * 4 + e] == FAR) {
+                if (b.side[square * 4 + e] == part && one[square * 4 + e] == UNREACHABLE) {
                     one[square * 4 + e] = pushes;
                     states.push_back(square * 4 + e);
                 }
@@ -144,59 +130,61 @@ void measureBoard(Board* board) {
         for (size_t head = 0; head < states.size(); ++head) {
             int square = states[head] / 4, d = states[head] % 4;
             int to = square + b.offset[d];
-            if (b.wall[to + b.offset[d]] || one[to * 4 + d] != FAR)
+            if (b.wall[to + b.offset[d]] || one[to * 4 + d] != UNREACHABLE)
                 continue;
             reach(to, d, uint16_t(one[states[head]] + 1));
         }
         for (int i = 0; i < n * 4; ++i)
             b.distance[size_t(i) * m + g] = one[i];
     }
-    b.anySide.assign(size_t(n) * m, FAR);
+    b.anySide.assign(size_t(n) * m, UNREACHABLE);
     b.dead.assign(n, 1);
     for (int s = 0; s < n; ++s) {
         if (b.wall[s])
             continue;
         for (int g = 0; g < m; ++g) {
-            uint16_t best = FAR;
+            uint16_t best = UNREACHABLE;
             for (int d = 0; d < 4; ++d)
                 best = std::min(best, b.distance[(size_t(s) * 4 + d) * m + g]);
             b.anySide[size_t(s) * m + g] = best;
-            if (best != FAR)
+            if (best != UNREACHABLE)
                 b.dead[s] = 0;
         }
     }
 }
 
 // Walks from the start through the pushes, finding the steps between them.
+// A walk is breadth first, so the square a step came from is the one beside
+// it the walk reached first: the steps are read back from the walk's order.
 std::string spellPushes(const Board& b, const std::vector<std::pair<int, int>>& pushes) {
     static const char STEP_LETTERS[] = "lurd", PUSH_LETTERS[] = "LURD";
     std::vector<uint8_t> hasBox(b.squares, 0);
     for (uint16_t box : b.boxes)
         hasBox[box] = 1;
-    std::vector<int> cameFrom(b.squares, -1), queue(b.squares);
+    std::vector<uint16_t> line(b.squares);
+    std::vector<uint32_t> seen(b.squares, 0);
+    std::vector<int> order(b.squares, 0);
     std::string text;
     int player = b.player;
-    for (const std::pair<int, int>& push : pushes) {
-        int box = push.first, d = push.second;
+    for (size_t k = 0; k < pushes.size(); ++k) {
+        int box = pushes[k].first, d = pushes[k].second;
         int target = box - b.offset[d];
-        std::fill(cameFrom.begin(), cameFrom.end(), -1);
-        size_t tail = 0;
-        queue[tail++] = player;
-        cameFrom[player] = player;
-        for (size_t head = 0; head < tail && cameFrom[target] < 0; ++head)
+        uint32_t stamp = uint32_t(k + 1);
+        Floor floor = walkFloor(b, hasBox, line, player, seen, stamp);
+        for (int i = 0; i < floor.size; ++i)
+            order[line[i]] = i;
+        std::string steps;
+        for (int at = target; at != player;) {
+            int back = -1, step = 0;
             for (int e = 0; e < 4; ++e) {
-                int next = queue[head] + b.offset[e];
-                if (!b.wall[next] && !hasBox[next] && cameFrom[next] < 0) {
-                    cameFrom[next] = queue[head];
-                    queue[tail++] = next;
+                int n = at - b.offset[e];
+                if (seen[n] == stamp && (back < 0 || order[n] < order[back])) {
+                    back = n;
+                    step = e;
                 }
             }
-        std::string steps;
-        for (int at = target; at != player; at = cameFrom[at]) {
-            int back = cameFrom[at];
-            for (int e = 0; e < 4; ++e)
-                if (back + b.offset[e] == at)
-                    steps += STEP_LETTERS[e];
+            steps += STEP_LETTERS[step];
+            at = back;
         }
         text.append(steps.rbegin(), steps.rend());
         text += PUSH_LETTERS[d];
@@ -205,4 +193,31 @@ std::string spellPushes(const Board& b, const std::vector<std::pair<int, int>>& 
         player = box;
     }
     return text;
+}
+
+bool joinedAround(const Board& b, const std::vector<uint8_t>& hasBox, int square) {
+    const int w = b.width;
+    const int ring[8] = {-w, -w + 1, 1, w + 1, w, w - 1, -1, -w - 1};  // the sides at even k
+    auto free = [&](int k) {
+        int n = square + ring[k % 8];
+        return !b.wall[n] && !hasBox[n];
+    };
+    int start = 0;
+    while (start < 8 && free(start))
+        ++start;
+    if (start == 8)
+        return true;
+    int run = 0, sideRun = 0;
+    for (int k = start + 1; k < start + 8; ++k) {
+        if (!free(k))
+            continue;
+        if (!free(k - 1))
+            ++run;
+        if (k % 2 == 0) {
+            if (sideRun != 0 && sideRun != run)
+                return false;
+            sideRun = run;
+        }
+    }
+    return true;
 }

@@ -46,7 +46,8 @@ struct Search {
     std::vector<Entry> open;
     std::vector<uint64_t> keys;    // a random key per square, for boxes; player keys are mixed in
     std::vector<uint8_t> hasBox;
-    std::vector<int> distance, queue;
+    std::vector<int> distance;
+    std::vector<uint16_t> line;
     std::vector<uint16_t> child;
     uint64_t peakBytes;
 };
@@ -185,7 +186,7 @@ void expand(Search& s, uint32_t node) {
     std::vector<uint16_t> here(boxes, boxes + s.count);
     for (uint16_t box : here)
         s.hasBox[box] = 1;
-    walkDistances(b, s.hasBox, parent.player, s.distance, s.queue);
+    walkCounting(b, s.hasBox, s.line, parent.player, s.distance);
     for (int i = 0; i < s.count; ++i)
         for (int d = 0; d < 4; ++d) {
             int box = here[i], behind = box - b.offset[d], to = box + b.offset[d];
@@ -219,24 +220,6 @@ void expand(Search& s, uint32_t node) {
 
 }  // namespace
 
-void walkDistances(const Board& b, const std::vector<uint8_t>& hasBox, int from, std::vector<int>& distance,
-                   std::vector<int>& queue) {
-    std::fill(distance.begin(), distance.end(), -1);
-    size_t tail = 0;
-    queue[tail++] = from;
-    distance[from] = 0;
-    for (size_t head = 0; head < tail; ++head) {
-        int square = queue[head];
-        for (int d = 0; d < 4; ++d) {
-            int next = square + b.offset[d];
-            if (!b.wall[next] && !hasBox[next] && distance[next] < 0) {
-                distance[next] = distance[square] + 1;
-                queue[tail++] = next;
-            }
-        }
-    }
-}
-
 ExactAnswer searchExactly(const ExactProblem& p) {
     ExactAnswer answer = {false, false, 0, 0, {}, 0, 0, 0};
     Search s;
@@ -250,7 +233,7 @@ ExactAnswer searchExactly(const ExactProblem& p) {
     s.slots.assign(1 << 12, 0);
     s.hasBox.assign(b.squares, 0);
     s.distance.assign(b.squares, -1);
-    s.queue.assign(b.squares, 0);
+    s.line.assign(b.squares, 0);
     s.child.assign(s.count, 0);
     s.peakBytes = 0;
 
@@ -292,7 +275,7 @@ ExactAnswer searchExactly(const ExactProblem& p) {
             if (!p.targetBoxes.empty() && p.targetPlayer >= 0) {
                 for (int i = 0; i < s.count; ++i)
                     s.hasBox[boxes[i]] = 1;
-                walkDistances(b, s.hasBox, n.player, s.distance, s.queue);
+                walkCounting(b, s.hasBox, s.line, n.player, s.distance);
                 for (int i = 0; i < s.count; ++i)
                     s.hasBox[boxes[i]] = 0;
                 walk = s.distance[p.targetPlayer];

@@ -66,8 +66,3 @@ struct ExactAnswer {
 };
 
 ExactAnswer searchExactly(const ExactProblem& problem);
-
-// The steps of the player's shortest walks from `from`, -1 where it cannot
-// go: the walk, counting as it goes.
-void walkDistances(const Board& b, const std::vector<uint8_t>& hasBox, int from, std::vector<int>& distance,
-                   std::vector<int>& queue);

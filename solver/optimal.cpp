@@ -24,7 +24,7 @@ NearestGoals nearestGoalsOf(const Board& b) {
     nearest.pushes.assign(b.squares, UNSOLVABLE);
     for (int square = 0; square < b.squares; ++square)
         for (int g = 0; g < goals && !b.wall[square]; ++g)
-            if (b.anySide[size_t(square) * goals + g] != FAR)
+            if (b.anySide[size_t(square) * goals + g] != UNREACHABLE)
                 nearest.pushes[square] = std::min(nearest.pushes[square], int(b.anySide[size_t(square) * goals + g]));
     return nearest;
 }

@@ -78,20 +78,15 @@ const std::vector<uint16_t>& distancesTo(SquareDistances& d, int target) {
     if (!distance.empty())
         return distance;
     const Board& b = *d.board;
-    distance.assign(b.squares, FAR);
-    std::vector<int> queue(1, target);
+    distance.assign(b.squares, UNREACHABLE);
     distance[target] = 0;
-    for (size_t head = 0; head < queue.size(); ++head) {
-        int square = queue[head];
-        for (int dir = 0; dir < 4; ++dir) {
-            // A box came here from `from`, pushed by a player standing beyond it.
-            int from = square - b.offset[dir], player = from - b.offset[dir];
-            if (b.wall[from] || b.wall[player] || distance[from] != FAR)
-                continue;
-            distance[from] = uint16_t(distance[square] + 1);
-            queue.push_back(from);
-        }
-    }
+    std::vector<uint8_t> none(b.squares, 0);
+    std::vector<uint16_t> line(b.squares);
+    std::vector<uint32_t> seen(b.squares, 0);
+    walkBox(b, none, line, target, true, seen, 1, [&](int square, int before) {
+        distance[square] = uint16_t(distance[before] + 1);
+        return false;
+    });
     return distance;
 }
 
@@ -101,10 +96,10 @@ int nearestTargets(void* context, const uint16_t* boxes, int count) {
     SquareDistances& d = *static_cast<SquareDistances*>(context);
     int total = 0;
     for (int i = 0; i < count; ++i) {
-        int nearest = FAR;
+        int nearest = UNREACHABLE;
         for (uint16_t target : d.targets)
             nearest = std::min(nearest, int(distancesTo(d, target)[boxes[i]]));
-        if (nearest == FAR)
+        if (nearest == UNREACHABLE)
             return UNSOLVABLE;
         total += nearest;
     }

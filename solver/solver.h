@@ -14,6 +14,10 @@
 
 const int SOLVER_MAX_SIDE = 64;
 const int SOLVER_THREADS = 2;  // a level's searches at once, given runTogether
+// What a 32-bit program can count on having room for in its two gigabytes
+// of address space, beside its own code and heap: the most a level's search
+// is given there, whatever is asked.
+const uint64_t SOLVER_MOST_MEMORY_32_BIT = uint64_t(1024) << 20;
 
 enum SolveOutcome {
     SOLVE_SOLVED,
@@ -30,6 +34,12 @@ struct SolveProgress {
 
 struct SolveRequest {
     double seconds;                    // 0: no time limit
+    // A limit on positions stored in place of the clock, 0 none: a search
+    // stops with this many where it would stop at `seconds`, and at a fifth
+    // of them where it would stop at a fifth of the time. With no threads
+    // and no time limit the answer and the count then never vary, so two
+    // builds of the solver can be compared position for position.
+    uint64_t positions;
     uint64_t memoryBytes;              // what the search's tables may take
     const std::atomic<bool>* cancel;   // may be null
     // Called about twice a second from a searching thread, any of them.
@@ -37,12 +47,12 @@ struct SolveRequest {
     void* progressContext;
     // Threads lent to the search: runs work(context, i) for i below count,
     // each on a thread of its own, and returns when all have returned. With
-    // it a level is searched SOLVER_THREADS ways at once, each with the whole
-    // time and a share of the memory; without it, one way after another.
+    // it a level's kinds of search run SOLVER_THREADS at once, each with the
+    // whole time and a share of the memory; without it, one after another.
     void (*runTogether)(int count, void (*work)(void* context, int index), void* context);
     // The threads runTogether may give the level at once. Those beyond the
-    // SOLVER_THREADS ways are shared out among them, to expand positions
-    // side by side.
+    // SOLVER_THREADS searches are shared out among them as workers, to work
+    // positions out side by side.
     int threads;
     // Fewest pushes instead of a first solution: slower, no macros.
     bool fewestPushes;
@@ -57,6 +67,7 @@ struct SolveResult {
     uint64_t peakBytes;
     double seconds;
     std::string problem;   // why the rows are no level
+    bool memoryFull = false;  // unknown because the tables filled, not the clock
     // Asked for the best solution: whether the one given is proved best, and
     // else the least the best can cost, as far as the search got.
     bool optimal = false;
@@ -64,6 +75,8 @@ struct SolveResult {
 };
 
 SolveRequest defaultSolveRequest();
+// The most memory this build of the program can give a search.
+uint64_t solverMostMemory();
 SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest& request);
 
 enum SolveMetric {

@@ -86,7 +86,8 @@ TEST_F(Solve, CheckTellsWhichLevelsCannotBeSolved) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(PACK + ":2: cannot be solved\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(PACK + ":3: cannot be solved\n"), std::string::npos);
-    EXPECT_NE(run.out.find(PACK + ":4: not solved within 30 s\n"), std::string::npos);
+    // Memory, not time, stops the search of the large level.
+    EXPECT_NE(run.out.find(PACK + ":4: not solved: the search filled its 4 MiB\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find(PACK + ":1:"), std::string::npos);
 }
 

@@ -10,7 +10,8 @@
 
 #include "solver/backward.h"
 #include "solver/board.h"
-#include "solver/positions.h"
+#include "solver/position.h"
+#include "solver/table.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 
@@ -163,10 +164,12 @@ TEST(Solver, StopsAtItsLimitsWithoutAnAnswer) {
     request.memoryBytes = uint64_t(64) << 20;
     SolveResult cancelled = solveLevel(rows, request);
     EXPECT_EQ(cancelled.outcome, SOLVE_UNKNOWN);
+    EXPECT_FALSE(cancelled.memoryFull);
     request.cancel = nullptr;
     request.memoryBytes = uint64_t(3) << 20;
     SolveResult tight = solveLevel(rows, request);
     EXPECT_EQ(tight.outcome, SOLVE_UNKNOWN);
+    EXPECT_TRUE(tight.memoryFull);
     EXPECT_GT(tight.positions, 0u);
     EXPECT_LE(tight.peakBytes, request.memoryBytes);
     request.memoryBytes = uint64_t(64) << 20;
@@ -340,14 +343,10 @@ static bool pullsBackToTheStart(const Rows& rows) {
     Board board;
     std::string problem;
     EXPECT_TRUE(readBoard(rows, &board, &problem)) << problem;
-    std::vector<uint64_t> boxKey(board.squares), playerKey(board.squares);
-    uint64_t key = 1;
-    for (int i = 0; i < board.squares; ++i) {
-        boxKey[i] = key = key * 6364136223846793005ull + 1442695040888963407ull;
-        playerKey[i] = key = key * 6364136223846793005ull + 1442695040888963407ull;
-    }
-    Pulls pulls = {};
-    if (!startBackward(pulls, board, uint64_t(16) << 20, boxKey, playerKey))
+    Keys keys;
+    makeKeys(keys, board.squares);
+    BackwardSearch pulls = {};
+    if (!startBackward(pulls, board, uint64_t(16) << 20, keys))
         return false;
     if (std::all_of(board.boxes.begin(), board.boxes.end(), [&](uint16_t box) { return board.goal[box] != 0; }))
         return true;
@@ -359,9 +358,7 @@ static bool pullsBackToTheStart(const Rows& rows) {
     std::vector<uint16_t> queue(board.squares);
     std::vector<uint32_t> seen(board.squares, 0);
     Start start = {&board, 0, walk(board, hasBox, queue, board.player, seen, 1)};
-    start.hash = playerKey[start.player];
-    for (uint16_t box : board.boxes)
-        start.hash ^= boxKey[box];
+    start.hash = positionHash(keys, board.boxes.data(), int(board.boxes.size()), start.player);
     auto meets = [](void* context, uint64_t hash, uint16_t player, const uint16_t* boxes) {
         const Start& s = *static_cast<Start*>(context);
         return hash == s.hash && player == s.player &&

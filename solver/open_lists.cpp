@@ -1,0 +1,152 @@
+#include "solver/open_lists.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+size_t priority(const Queue& q, const Node& n) { return size_t(n.depth) + size_t(q.weight) * n.bound; }
+
+const uint64_t CELLS_WAIT = 20000;
+
+uint64_t cellEntry(const Node& n, uint32_t index) {
+    return uint64_t(n.detours) << 48 | uint64_t(n.bound) << 32 | index;
+}
+
+// The next cell in turn that has a position open; NONE when none has.
+uint32_t takeFromCells(OpenLists& o, Table& t) {
+    for (size_t tried = 0; tried < o.cells.size(); ++tried) {
+        Cell& c = o.cells[o.cellTurn++ % o.cells.size()];
+        while (!c.open.empty()) {
+            std::pop_heap(c.open.begin(), c.open.end(), std::greater<uint64_t>());
+            uint64_t entry = c.open.back();
+            c.open.pop_back();
+            uint32_t index = uint32_t(entry);
+            Node& n = nodeAt(t, index);
+            if (!n.closed && cellEntry(n, index) == entry)
+                return index;
+        }
+    }
+    return NONE;
+}
+
+}  // namespace
+
+void addToQueue(Table& t, Queue& q, uint32_t index) {
+    size_t rank = priority(q, nodeAt(t, index));
+    if (rank >= q.buckets.size()) {
+        t.openBytes += (rank + 1 - q.buckets.size()) * sizeof(std::vector<uint32_t>);
+        q.buckets.resize(rank + 1);
+    }
+    std::vector<uint32_t>& bucket = q.buckets[rank];
+    size_t before = bucket.capacity();
+    bucket.push_back(index);
+    t.openBytes += (bucket.capacity() - before) * 4;
+    q.lowest = std::min(q.lowest, rank);
+}
+
+uint32_t takeFromQueue(Table& t, Queue& q) {
+    for (;;) {
+        while (q.lowest < q.buckets.size() && q.buckets[q.lowest].empty())
+            ++q.lowest;
+        if (q.lowest >= q.buckets.size())
+            return NONE;
+        std::vector<uint32_t>& bucket = q.buckets[q.lowest];
+        uint32_t index = bucket.back();
+        bucket.pop_back();
+        const Node& n = nodeAt(t, index);
+        if (!n.closed && priority(q, n) == q.lowest)
+            return index;
+    }
+}
+
+void releaseQueue(Queue& q) {
+    std::vector<std::vector<uint32_t>>().swap(q.buckets);
+    q.lowest = 0;
+}
+
+void startOpenLists(OpenLists& o, const int* weights, int queueCount, bool cells, int boxCount) {
+    o.queueCount = queueCount;
+    for (int k = 0; k < QUEUES; ++k) {
+        releaseQueue(o.queues[k]);
+        o.queues[k].weight = weights[k];
+    }
+    o.cells.clear();
+    o.cellTurn = 0;
+    o.cellOfKey.clear();
+    if (cells)
+        o.cellOfKey.assign(size_t(boxCount + 1) * MOST_PARTS, -1);
+}
+
+void releaseOpenLists(OpenLists& o) {
+    for (Queue& q : o.queues)
+        releaseQueue(q);
+}
+
+bool hasCells(const OpenLists& o) { return !o.cellOfKey.empty(); }
+
+void pushOpen(OpenLists& o, Table& t, uint32_t index) {
+    for (int k = 0; k < o.queueCount; ++k)
+        addToQueue(t, o.queues[k], index);
+    if (!o.cells.empty())
+        pushCell(o, t, index);
+}
+
+void pushCell(OpenLists& o, Table& t, uint32_t index) {
+    Node& n = nodeAt(t, index);
+    std::vector<uint64_t>& open = o.cells[n.cell].open;
+    size_t before = open.capacity();
+    open.push_back(cellEntry(n, index));
+    std::push_heap(open.begin(), open.end(), std::greater<uint64_t>());
+    t.openBytes += (open.capacity() - before) * 8;
+}
+
+uint32_t takeNext(OpenLists& o, Table& t, uint64_t* turn, uint64_t expansions) {
+    int turns = o.queueCount + !o.cells.empty();
+    int k = int(*turn % turns);
+    if (expansions < CELLS_WAIT)
+        k = int(*turn % o.queueCount);
+    ++*turn;
+    uint32_t index = k >= o.queueCount ? takeFromCells(o, t) : NONE;
+    // The cells hold every position still open, as each queue does; but
+    // only a queue's end is taken for the end of the search.
+    if (index == NONE) {
+        index = takeFromQueue(t, o.queues[k % o.queueCount]);
+        if (index == NONE)
+            return NONE;
+    }
+    nodeAt(t, index).closed = 1;
+    return index;
+}
+
+int floorParts(Layout& l) {
+    const Board& b = *l.board;
+    ++l.scratchStamp;
+    int parts = 1;
+    for (int square = 0; square < b.squares; ++square) {
+        if (b.wall[square] || l.hasBox[square] || l.scratch[square] == l.scratchStamp ||
+            l.childReach[square] == l.childStamp)
+            continue;
+        ++parts;
+        walkWith(l, square, l.scratch, l.scratchStamp);
+    }
+    return std::min(parts, MOST_PARTS);
+}
+
+uint16_t cellFor(OpenLists& o, Table& t, int packed, int parts) {
+    int key = packed * MOST_PARTS + std::max(parts, 1) - 1;
+    if (o.cellOfKey[key] < 0) {
+        o.cellOfKey[key] = int(o.cells.size());
+        o.cells.push_back(Cell{key, {}});
+        t.openBytes += sizeof(Cell);
+    }
+    return uint16_t(o.cellOfKey[key]);
+}
+
+int cellPacked(const OpenLists& o, const Node& n) { return o.cells[n.cell].key / MOST_PARTS; }
+int cellParts(const OpenLists& o, const Node& n) { return o.cells[n.cell].key % MOST_PARTS + 1; }
+
+int detour(const OpenLists& o, const Node& parent, int packed, int parts, int bound) {
+    bool better = packed > cellPacked(o, parent) || parts < cellParts(o, parent) || bound < parent.bound;
+    return better ? 0 : 1;
+}

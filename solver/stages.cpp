@@ -1,0 +1,225 @@
+// The searches of one level, run side by side or in turn, and solveLevel.
+#include <algorithm>
+#include <chrono>
+
+#include "solver/backward.h"
+#include "solver/board.h"
+#include "solver/search.h"
+#include "solver/solver.h"
+#include "solver/table.h"
+#include "solver/workers.h"
+
+namespace {
+
+// The three kinds of search. Macros skip positions, and a move through a
+// room in place of the push that began it, or a box pushed out of a
+// corridor in one go, loses the solution on some levels; so a search with
+// macros that runs out proves nothing. The hasty search, with those macros,
+// is the quicker on most levels, and where it alone solves one it mostly
+// takes seconds. The keeping search keeps every push beside its macro and
+// solves many levels the hasty one does not; it takes turns with a search
+// from the end, which has half its memory, and stops when the two meet. The
+// plain search, with no macros, runs only when a search with them ran out,
+// and only the plain search's running out is a proof.
+enum Stage { HASTY, KEEPING, PLAIN };
+
+struct Level;
+
+// One thread's stages, first to last, then the plain search if the last ran
+// out and no other thread has taken the plain search yet.
+struct Runner {
+    Level* level;
+    Stage first, last;
+    int workers;  // threads lent to each of its searches beside its own
+    std::atomic<uint64_t> positions, bytes;  // for the progress shown
+    SolveResult result;
+};
+
+// A level's searches: one runner, or SOLVER_THREADS runners at once.
+struct Level {
+    const Board* board;
+    const SolveRequest* request;
+    std::chrono::steady_clock::time_point start;
+    int count;
+    Runner runners[SOLVER_THREADS];
+    std::atomic<bool> stop;     // a runner has the answer: the others end
+    std::atomic<int> answered;  // the runner that found it first, -1 none
+    std::atomic<bool> plainTaken;
+};
+
+void noteRunner(void* context, const SolveProgress& progress) {
+    Runner& runner = *static_cast<Runner*>(context);
+    runner.positions.store(progress.positions);
+    runner.bytes.store(progress.bytes);
+    const Level& level = *runner.level;
+    SolveProgress all = {0, 0, progress.seconds};
+    for (int i = 0; i < level.count; ++i) {
+        all.positions += level.runners[i].positions.load();
+        all.bytes += level.runners[i].bytes.load();
+    }
+    if (level.request->progress)
+        level.request->progress(level.request->progressContext, all);
+}
+
+// Sets the search up for the stage, with a search from the end to meet when
+// the stage takes one.
+void startStage(Search& search, BackwardSearch& pulls, const Level& level, const SolveRequest& request,
+                SolveRequest& forward, int stage, const Runner& runner) {
+    bool meet = stage == KEEPING && hasOneEnd(*level.board);
+    forward = request;
+    if (meet)
+        forward.memoryBytes = forwardShare(request.memoryBytes);
+    prepareSearch(search, *level.board, forward, runner.workers);
+    if (meet && startBackward(pulls, *level.board, backwardShare(request.memoryBytes), search.keys)) {
+        search.pulls = &pulls;
+        search.pulling = true;
+    }
+    search.macros = stage != PLAIN;
+    search.keepPushes = stage == KEEPING;
+    search.stopAt = stage < runner.last ? request.seconds / 5 : request.seconds;
+    search.stopAtPositions = stage < runner.last ? request.positions / 5 : request.positions;
+    search.positionsBefore = runner.result.positions;
+}
+
+// Whether the stage's end answers for the level.
+bool answers(Level& level, int index, Search& search, StageEnd end, SolveResult& result) {
+    if (end == STAGE_SOLVED) {
+        result.outcome = SOLVE_SOLVED;
+        result.solution = spellSolution(search, &result.pushes);
+        result.moves = int(result.solution.size());
+    } else if (end == STAGE_EXHAUSTED && (!search.macros || search.macroPushes == 0)) {
+        result.outcome = SOLVE_NO_SOLUTION;
+    } else {
+        return false;
+    }
+    int none = -1;
+    level.answered.compare_exchange_strong(none, index);
+    level.stop.store(true);
+    return true;
+}
+
+void runStages(void* context, int index) {
+    Level& level = *static_cast<Level*>(context);
+    Runner& runner = level.runners[index];
+    SolveResult& result = runner.result;
+    SolveRequest request = *level.request;
+    request.memoryBytes = shareOfSearch(request.memoryBytes, level.count);
+    request.progress = noteRunner;
+    request.progressContext = &runner;
+    Search search;
+    Table table;
+    search.table = &table;
+    search.start = level.start;
+    search.stop = &level.stop;
+    BackwardSearch pulls = {};
+    SolveRequest forward;
+    for (int stage = runner.first; !stopAsked(level.stop, request);) {
+        startStage(search, pulls, level, request, forward, stage, runner);
+        StageEnd end = runWithWorkers(search, runner.workers);
+        bool met = search.pulls != nullptr;
+        result.positions += table.nodeCount + (met ? pulls.table.nodeCount : 0);
+        uint64_t peak = table.peakBytes + (met ? pulls.table.peakBytes : 0);
+        result.peakBytes = std::max(result.peakBytes, peak);
+        result.memoryFull = end == STAGE_STOPPED && table.full;
+        if (answers(level, index, search, end, result))
+            break;
+        releaseSearch(search);
+        releasePulls(pulls);
+        if (stage < runner.last)
+            ++stage;
+        else if (end == STAGE_EXHAUSTED && stage != PLAIN && !level.plainTaken.exchange(true))
+            stage = PLAIN;
+        else
+            break;
+    }
+    releaseSearch(search);
+    releasePulls(pulls);
+}
+
+// The level's stages shared out among its runners: given threads, the hasty
+// and the keeping search run at once, each with the whole time; else the
+// hasty one has a fifth of it first.
+void planRunners(Level& level, const SolveRequest& request, bool together, const SolveResult& start) {
+    level.count = together ? SOLVER_THREADS : 1;
+    for (int i = 0; i < level.count; ++i) {
+        Runner& runner = level.runners[i];
+        runner.level = &level;
+        if (request.fewestPushes) {
+            runner.first = runner.last = PLAIN;
+        } else if (together) {
+            runner.first = runner.last = i == 0 ? HASTY : KEEPING;
+        } else {
+            runner.first = HASTY;
+            runner.last = KEEPING;
+        }
+        // Threads beyond one a runner are shared out among the runners as
+        // workers. A search with workers only hands out positions and stores
+        // them, so a single worker would only take its place.
+        runner.workers = together ? request.threads / level.count - 1 : 0;
+        if (runner.workers < 2)
+            runner.workers = 0;
+        runner.positions.store(0);
+        runner.bytes.store(0);
+        runner.result = start;
+    }
+}
+
+}  // namespace
+
+SolveRequest defaultSolveRequest() {
+    SolveRequest request = {};
+    request.seconds = 60;
+    request.memoryBytes = uint64_t(512) << 20;
+    return request;
+}
+
+SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest& asked) {
+    SolveResult result = {SOLVE_UNKNOWN, "", 0, 0, 0, 0, 0, "", false};
+    auto start = std::chrono::steady_clock::now();
+    Board board;
+    if (!readBoard(rows, &board, &result.problem)) {
+        result.outcome = SOLVE_BAD_LEVEL;
+        return result;
+    }
+    if (board.hopeless) {
+        result.outcome = SOLVE_NO_SOLUTION;
+        return result;
+    }
+    if (allOnGoals(board, board.boxes.data(), int(board.boxes.size()))) {
+        result.outcome = SOLVE_SOLVED;
+        return result;
+    }
+    measureBoard(&board);
+    SolveRequest request = asked;
+    request.memoryBytes = std::min(request.memoryBytes, solverMostMemory());
+    Level level;
+    level.board = &board;
+    level.request = &request;
+    level.start = start;
+    level.stop.store(false);
+    level.answered.store(-1);
+    level.plainTaken.store(false);
+    bool together = request.runTogether && !request.fewestPushes;
+    planRunners(level, request, together, result);
+    if (together)
+        request.runTogether(level.count, runStages, &level);
+    else
+        runStages(&level, 0);
+    // The answer found first. The runners' tables stood at once, so their
+    // peaks add up; memory stopped the level only if it stopped every runner.
+    result.memoryFull = true;
+    for (int i = 0; i < level.count; ++i) {
+        result.positions += level.runners[i].result.positions;
+        result.peakBytes += level.runners[i].result.peakBytes;
+        result.memoryFull = result.memoryFull && level.runners[i].result.memoryFull;
+    }
+    int first = level.answered.load();
+    const SolveResult* answer = first >= 0 ? &level.runners[first].result : &result;
+    result.outcome = answer->outcome;
+    result.solution = answer->solution;
+    result.pushes = answer->pushes;
+    result.moves = answer->moves;
+    result.memoryFull = result.outcome == SOLVE_UNKNOWN && result.memoryFull;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
