@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "solver/deadlock.h"
+
 namespace {
 
 struct Node {
@@ -45,7 +47,8 @@ struct Search {
     std::vector<uint32_t> slots;   // node + 1 by hash, 0 empty
     std::vector<Entry> open;
     std::vector<uint64_t> keys;    // a random key per square, for boxes; player keys are mixed in
-    std::vector<uint8_t> hasBox;
+    Layout layout;                 // the boxes of the position worked out
+    Freeze freeze;
     std::vector<int> distance;
     std::vector<uint16_t> line;
     std::vector<uint16_t> child;
@@ -185,12 +188,12 @@ void expand(Search& s, uint32_t node) {
     const uint16_t* boxes = &s.boxes[size_t(node) * s.count];
     std::vector<uint16_t> here(boxes, boxes + s.count);
     for (uint16_t box : here)
-        s.hasBox[box] = 1;
-    walkCounting(b, s.hasBox, s.line, parent.player, s.distance);
+        s.layout.hasBox[box] = 1;
+    walkCounting(b, s.layout.hasBox, s.line, parent.player, s.distance);
     for (int i = 0; i < s.count; ++i)
         for (int d = 0; d < 4; ++d) {
             int box = here[i], behind = box - b.offset[d], to = box + b.offset[d];
-            if (s.distance[behind] < 0 || b.wall[to] || s.hasBox[to] || b.dead[to])
+            if (s.distance[behind] < 0 || b.wall[to] || s.layout.hasBox[to] || b.dead[to])
                 continue;
             // The boxes in order with this one moved.
             int k = 0;
@@ -203,6 +206,12 @@ void expand(Search& s, uint32_t node) {
                 --at;
             }
             s.child[at] = uint16_t(to);
+            // A box frozen off a goal can never be part of a solution.
+            shiftBox(s.layout, box, to);
+            bool frozen = freezeDeadlock(s.layout, s.freeze, to, false);
+            shiftBox(s.layout, to, box);
+            if (frozen)
+                continue;
             int bound = p.bound(p.boundContext, s.child.data(), s.count);
             if (bound >= UNSOLVABLE)
                 continue;
@@ -215,7 +224,7 @@ void expand(Search& s, uint32_t node) {
                 putOpen(s, stored, bound);
         }
     for (uint16_t box : here)
-        s.hasBox[box] = 0;
+        s.layout.hasBox[box] = 0;
 }
 
 }  // namespace
@@ -231,7 +240,8 @@ ExactAnswer searchExactly(const ExactProblem& p) {
     for (int i = 0; i < b.squares; ++i)
         s.keys[i] = mix(uint64_t(i) * 0x2545F4914F6CDD1Dull + 1);
     s.slots.assign(1 << 12, 0);
-    s.hasBox.assign(b.squares, 0);
+    startLayout(s.layout, b);
+    startFreeze(s.freeze, b.squares);
     s.distance.assign(b.squares, -1);
     s.line.assign(b.squares, 0);
     s.child.assign(s.count, 0);
@@ -274,10 +284,10 @@ ExactAnswer searchExactly(const ExactProblem& p) {
             int walk = 0;
             if (!p.targetBoxes.empty() && p.targetPlayer >= 0) {
                 for (int i = 0; i < s.count; ++i)
-                    s.hasBox[boxes[i]] = 1;
-                walkCounting(b, s.hasBox, s.line, n.player, s.distance);
+                    s.layout.hasBox[boxes[i]] = 1;
+                walkCounting(b, s.layout.hasBox, s.line, n.player, s.distance);
                 for (int i = 0; i < s.count; ++i)
-                    s.hasBox[boxes[i]] = 0;
+                    s.layout.hasBox[boxes[i]] = 0;
                 walk = s.distance[p.targetPlayer];
             }
             if (walk >= 0) {

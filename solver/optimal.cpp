@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "solver/exact_search.h"
+#include "solver/lower_bound.h"
 
 namespace {
 
@@ -11,33 +12,21 @@ namespace {
 // and what it finds bounds the proof.
 const double QUICK_SHARE = 0.1;
 
-// Each box needs at least the pushes to its nearest goal, the others
-// ignored: a bound that never says more than the truth, and drops by at
-// most one a push. Worked out once for every square.
-struct NearestGoals {
-    std::vector<int> pushes;  // UNSOLVABLE where no goal can be reached
+// The boxes matched to goals at the least total of pushes, each box's to
+// its goal counted with the others gone: a bound that never says more than
+// the truth, and drops by at most one a push.
+struct GoalMatching {
+    const Board* board;
+    Matching matching;
 };
 
-NearestGoals nearestGoalsOf(const Board& b) {
-    NearestGoals nearest;
-    int goals = int(b.goals.size());
-    nearest.pushes.assign(b.squares, UNSOLVABLE);
-    for (int square = 0; square < b.squares; ++square)
-        for (int g = 0; g < goals && !b.wall[square]; ++g)
-            if (b.anySide[size_t(square) * goals + g] != UNREACHABLE)
-                nearest.pushes[square] = std::min(nearest.pushes[square], int(b.anySide[size_t(square) * goals + g]));
-    return nearest;
-}
-
-int nearestGoals(void* context, const uint16_t* boxes, int count) {
-    const NearestGoals& nearest = *static_cast<const NearestGoals*>(context);
-    int total = 0;
-    for (int i = 0; i < count; ++i) {
-        if (nearest.pushes[boxes[i]] >= UNSOLVABLE)
-            return UNSOLVABLE;
-        total += nearest.pushes[boxes[i]];
-    }
-    return total;
+int matchedPushes(void* context, const uint16_t* boxes, int count) {
+    GoalMatching& g = *static_cast<GoalMatching*>(context);
+    for (int i = 0; i < count; ++i)
+        fillRow(*g.board, g.matching, i, boxes[i], -1);
+    startMatching(g.matching);
+    long long cost = matchingCost(g.matching);
+    return cost >= BIG ? UNSOLVABLE : int(cost);
 }
 
 }  // namespace
@@ -60,9 +49,11 @@ SolveResult solveOptimally(const std::vector<std::string>& rows, const SolveRequ
     exact.boxes = board.boxes;
     exact.player = board.player;
     exact.targetPlayer = 0;
-    NearestGoals nearest = nearestGoalsOf(board);
-    exact.bound = nearestGoals;
-    exact.boundContext = &nearest;
+    GoalMatching goals;
+    goals.board = &board;
+    startMatchingTables(goals.matching, int(board.boxes.size()), int(board.goals.size()));
+    exact.bound = matchedPushes;
+    exact.boundContext = &goals;
     exact.ceiling = result.outcome == SOLVE_SOLVED ? costOf(metric, result.pushes, result.moves)
                                                    : Cost{UNSOLVABLE, UNSOLVABLE};
     exact.deadline = request.seconds > 0
