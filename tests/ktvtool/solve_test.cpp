@@ -118,12 +118,14 @@ TEST_F(Solve, ShardsAnswerEveryLevelOnce) {
     EXPECT_EQ(ktvtool("check " + pack + " --shard=1/1").status, 1);
 }
 
-// Ctrl-C as timeout sends it: the level finished is told, the one under
-// way is unknown "(interrupted)", the one never started has no line, and
-// the exit status is that of an unknown answer.
+// Ctrl-C, one SIGINT as a terminal sends it (timeout in the foreground
+// signals the program alone; otherwise it signals its group too, and a
+// second SIGINT ends the program at once): the level finished is told, the
+// one under way is unknown "(interrupted)", the one never started has no
+// line, and the exit status is that of an unknown answer.
 TEST_F(Solve, CtrlCTellsWhatWasFoundAndStops) {
     const std::string pack = std::string(FIXTURES) + "/interrupt_pack.txt";
-    const std::string interrupt = "timeout --preserve-status -s INT 2 ";
+    const std::string interrupt = "timeout --foreground --preserve-status -s INT 2 ";
     ToolRun solve = runTool(interrupt + KTVTOOL + " solve " + pack + " --jobs 1 --time-limit 120", folder + "/err");
     std::vector<std::string> lines = linesOf(solve.out);
     ASSERT_EQ(lines.size(), 2u) << solve.out;
