@@ -4,6 +4,7 @@
 
 #include "solver/backward.h"
 #include "solver/board.h"
+#include "solver/plan_search.h"
 #include "solver/search.h"
 #include "solver/solver.h"
 #include "solver/table.h"
@@ -35,9 +36,11 @@ struct Runner {
     SolveResult result;
 };
 
-// A level's searches: one runner, or SOLVER_THREADS runners at once.
+// A level's searches: one runner, or SOLVER_THREADS runners at once, and
+// the planner beside them when there is a thread for it.
 struct Level {
     const Board* board;
+    const std::vector<std::string>* rows;
     const SolveRequest* request;
     std::chrono::steady_clock::time_point start;
     int count;
@@ -45,14 +48,21 @@ struct Level {
     std::atomic<bool> stop;     // a runner has the answer: the others end
     std::atomic<int> answered;  // the runner that found it first, -1 none
     std::atomic<bool> plainTaken;
+    bool planning;
+    uint64_t plannerBytes;
+    std::atomic<uint64_t> plannerPositions;
+    SolveResult plannerResult;
 };
+
+// The planner answers as runner SOLVER_THREADS.
+const int PLANNER = SOLVER_THREADS;
 
 void noteRunner(void* context, const SolveProgress& progress) {
     Runner& runner = *static_cast<Runner*>(context);
     runner.positions.store(progress.positions);
     runner.bytes.store(progress.bytes);
     const Level& level = *runner.level;
-    SolveProgress all = {0, 0, progress.seconds};
+    SolveProgress all = {level.plannerPositions.load(), 0, progress.seconds};
     for (int i = 0; i < level.count; ++i) {
         all.positions += level.runners[i].positions.load();
         all.bytes += level.runners[i].bytes.load();
@@ -136,6 +146,35 @@ void runStages(void* context, int index) {
     releasePulls(pulls);
 }
 
+// The planner on a thread of its own: only a solution that replays answers.
+void runPlanning(Level& level) {
+    PlannerRun run = {level.board, level.rows, level.request, level.plannerBytes, level.start, &level.stop,
+                      &level.plannerPositions};
+    PlannerResult planned;
+    runPlanner(run, &planned);
+    SolveResult& result = level.plannerResult;
+    result.positions = planned.positions;
+    result.peakBytes = planned.peakBytes;
+    result.memoryFull = planned.memoryFull;
+    if (!planned.solved)
+        return;
+    result.outcome = SOLVE_SOLVED;
+    result.solution = planned.solution;
+    result.pushes = planned.pushes;
+    result.moves = int(planned.solution.size());
+    int none = -1;
+    level.answered.compare_exchange_strong(none, PLANNER);
+    level.stop.store(true);
+}
+
+void runLevelPart(void* context, int index) {
+    Level& level = *static_cast<Level*>(context);
+    if (index < level.count)
+        runStages(context, index);
+    else
+        runPlanning(level);
+}
+
 // The level's stages shared out among its runners: given threads, the hasty
 // and the keeping search run at once, each with the whole time; else the
 // hasty one has a fifth of it first.
@@ -194,15 +233,24 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     request.memoryBytes = std::min(request.memoryBytes, solverMostMemory());
     Level level;
     level.board = &board;
+    level.rows = &rows;
     level.request = &request;
     level.start = start;
     level.stop.store(false);
     level.answered.store(-1);
     level.plainTaken.store(false);
     bool together = request.runTogether && !request.fewestPushes;
+    // The planner takes a thread from the workers, and its share of the
+    // memory, only where there are threads beyond the runners' own.
+    level.planning = together && request.threads > SOLVER_THREADS;
+    level.plannerBytes = level.planning ? plannerShare(request.memoryBytes) : 0;
+    level.plannerPositions.store(0);
+    level.plannerResult = result;
+    request.memoryBytes -= level.plannerBytes;
+    request.threads -= level.planning ? 1 : 0;
     planRunners(level, request, together, result);
     if (together)
-        request.runTogether(level.count, runStages, &level);
+        request.runTogether(level.count + (level.planning ? 1 : 0), runLevelPart, &level);
     else
         runStages(&level, 0);
     // The answer found first. The runners' tables stood at once, so their
@@ -213,8 +261,12 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         result.peakBytes += level.runners[i].result.peakBytes;
         result.memoryFull = result.memoryFull && level.runners[i].result.memoryFull;
     }
+    result.positions += level.plannerResult.positions;
+    result.peakBytes += level.plannerResult.peakBytes;
     int first = level.answered.load();
-    const SolveResult* answer = first >= 0 ? &level.runners[first].result : &result;
+    const SolveResult* answer = first == PLANNER ? &level.plannerResult
+                                : first >= 0     ? &level.runners[first].result
+                                                 : &result;
     result.outcome = answer->outcome;
     result.solution = answer->solution;
     result.pushes = answer->pushes;

@@ -1,0 +1,52 @@
+// The planner: a search on whole-box moves (plan_moves.h) steered by
+// features of positions rather than by distance. A position's features are
+// the boxes packed along the packing plan (plan_packing.h) and the parts
+// its boxes cut the player's floor into; positions sharing them share a
+// cell. Each cell keeps the moves of its positions waiting, cheapest first,
+// and the search takes a cell in turn and then the best cell, alternately,
+// so no one region of feature space starves the others. A move's cost is
+// what its advisors make of it: 0 for the move an advisor proposes (the
+// next box of the plan onto its goal or parking square; the move joining
+// the most floor), 1 for any other. The planner runs beside the search on
+// pushes and only ever answers with a solution that replays; it never says
+// a level has none.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/board.h"
+#include "solver/plan_packing.h"
+#include "solver/solver.h"
+
+struct PlannerRun {
+    const Board* board;
+    const std::vector<std::string>* rows;  // to replay a solution found
+    const SolveRequest* request;           // its time limit, position limit and cancel flag
+    uint64_t memoryBytes;
+    std::chrono::steady_clock::time_point start;
+    const std::atomic<bool>* stop;          // another search of the level has the answer
+    std::atomic<uint64_t>* positions;       // stored so far, for the progress shown; may be null
+};
+
+struct PlannerResult {
+    bool solved;
+    std::string solution;
+    int pushes;
+    uint64_t positions;
+    uint64_t peakBytes;
+    bool memoryFull;
+    PackingPlan plan;
+};
+
+// The share of the time the packing plan may take.
+const double PLAN_SHARE = 1.0 / 6;
+
+// The planner's share of a level's memory: it stores whole moves, far
+// fewer positions than the search on pushes.
+inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 8; }
+
+void runPlanner(const PlannerRun& run, PlannerResult* result);
