@@ -34,6 +34,10 @@ struct PackingPlan {
     std::vector<int> goalRank;        // [square]: a goal's place in goalOrder, -1 elsewhere
     // The parking squares to be filled before the goal of each rank.
     std::vector<std::vector<uint16_t>> parkBefore;
+    // The same order within each area of goals side by side: goals apart
+    // seldom wait for each other.
+    std::vector<std::vector<uint16_t>> areaOrder;
+    bool byArea;      // packed counts along each area's order, not the whole
     bool fromPulls;   // found by the search from the end, not the goals' layers
     uint64_t nodes;   // positions the search from the end took
 };

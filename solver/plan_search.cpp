@@ -1,6 +1,7 @@
 #include "solver/plan_search.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "solver/corral.h"
 #include "solver/deadlock.h"
@@ -16,39 +17,47 @@ namespace {
 // A move waiting in a cell: box `box` of position `parent` taken to `to`,
 // its last push in direction `last`, leaving the player's floor at
 // `player`; the path's accumulated cost, and the features it leads to.
+// A position's features: boxes on goals out of the plan's order, which
+// must move again; boxes packed in its order; parts of the player's floor.
+struct Features {
+    uint8_t outOfPlan, packed, parts;
+};
+
+// The order features rank positions and cells in: fewer boxes out of plan,
+// then more packed, then fewer parts.
+bool better(const Features& x, const Features& y) {
+    if (x.outOfPlan != y.outOfPlan)
+        return x.outOfPlan < y.outOfPlan;
+    if (x.packed != y.packed)
+        return x.packed > y.packed;
+    return x.parts < y.parts;
+}
+
 struct WaitingMove {
     uint32_t parent;
     uint16_t to, player;
     uint16_t cost;
     uint8_t box, last;
-    uint8_t packed, parts;
+    Features features;  // of the position it leads to
 };
 
-// Cheapest first; of equal cost, the one packing more, then cutting the
-// floor less.
+// Cheapest first; of equal cost, the one leading to better features.
 bool laterThan(const WaitingMove& x, const WaitingMove& y) {
     if (x.cost != y.cost)
         return x.cost > y.cost;
-    if (x.packed != y.packed)
-        return x.packed < y.packed;
-    return x.parts > y.parts;
+    return better(y.features, x.features);
 }
 
 struct PlanCell {
-    int packed, parts;
+    Features features;
     std::vector<WaitingMove> waiting;  // a heap, cheapest on top
 };
-
-// Features in the order they rank a cell: packed more, then fewer parts.
-bool betterFeatures(int packed, int parts, int thanPacked, int thanParts) {
-    return packed != thanPacked ? packed > thanPacked : parts < thanParts;
-}
 
 // A move worked out, before it waits.
 struct Candidate {
     uint8_t box, last;
     uint16_t to, player;
-    int packed, parts;
+    Features features;
 };
 
 struct Planner : Layout {
@@ -65,16 +74,17 @@ struct Planner : Layout {
     std::vector<Candidate> candidates;
     std::vector<uint16_t> child;
     std::vector<PlanCell> cells;
-    std::vector<int> cellOfKey;       // [packed * (MOST_PARTS + 1) + parts]
+    std::vector<int> cellOfKey;       // by features: see cellFor
     size_t nextCell;
     uint32_t solution;
+    int mostPacked;
 };
 
-int cellFor(Planner& p, int packed, int parts) {
-    int key = packed * (MOST_PARTS + 1) + parts;
+int cellFor(Planner& p, const Features& f) {
+    int key = (f.outOfPlan * (p.goalCount + 1) + f.packed) * (MOST_PARTS + 1) + f.parts;
     if (p.cellOfKey[key] < 0) {
         p.cellOfKey[key] = int(p.cells.size());
-        p.cells.push_back(PlanCell{packed, parts, {}});
+        p.cells.push_back(PlanCell{f, {}});
         p.table.openBytes += sizeof(PlanCell);
     }
     return p.cellOfKey[key];
@@ -83,11 +93,26 @@ int cellFor(Planner& p, int packed, int parts) {
 // The cell of the best features on the position's path: a move that makes
 // things worse leaves its position in its parent's cell rather than opening
 // a new one.
-int cellOfChild(Planner& p, int parentCell, int packed, int parts) {
-    const PlanCell& parent = p.cells[parentCell];
-    if (betterFeatures(packed, parts, parent.packed, parent.parts))
-        return cellFor(p, packed, parts);
+int cellOfChild(Planner& p, int parentCell, const Features& f) {
+    if (better(f, p.cells[parentCell].features))
+        return cellFor(p, f);
     return parentCell;
+}
+
+// The features of the position laid out, its player's floor walked
+// (childReach); `onGoals` its boxes on goals.
+Features featuresOf(Planner& p, int onGoals) {
+    static bool noOut = getenv("PLANNOOUT") != nullptr;
+    int packed = packedInOrder(p.plan, p.hasBox);
+    Features f = {uint8_t(noOut ? 0 : onGoals - packed), uint8_t(packed), uint8_t(floorParts(p))};
+    return f;
+}
+
+int boxesOnGoals(const Board& b, const uint16_t* boxes, int count) {
+    int on = 0;
+    for (int i = 0; i < count; ++i)
+        on += b.goal[boxes[i]];
+    return on;
 }
 
 void wait(Planner& p, int cell, const WaitingMove& move) {
@@ -101,26 +126,30 @@ void wait(Planner& p, int cell, const WaitingMove& move) {
 // The advisors: each picks at most one move, never one that packs fewer.
 // Packing: the next goal of the plan filled, or else a parking square it
 // wants first. Connectivity: the move joining the most floor.
-void advise(Planner& p, int packed, int parts, std::vector<uint8_t>& advised) {
+// Out of plan: a box off a goal it took out of turn.
+void advise(Planner& p, const Features& now, std::vector<uint8_t>& advised) {
     const std::vector<Candidate>& c = p.candidates;
     advised.assign(c.size(), 0);
-    int packing = -1, joining = -1;
+    int packing = -1, joining = -1, clearing = -1;
     for (size_t k = 0; k < c.size(); ++k) {
-        if (c[k].packed > packed &&
-            (packing < 0 || betterFeatures(c[k].packed, c[k].parts, c[packing].packed, c[packing].parts)))
+        const Features& f = c[k].features;
+        if (f.packed > now.packed && (packing < 0 || better(f, c[packing].features)))
             packing = int(k);
-        if (c[k].packed >= packed && c[k].parts < parts &&
-            (joining < 0 || c[k].parts < c[joining].parts ||
-             (c[k].parts == c[joining].parts && c[k].packed > c[joining].packed)))
+        if (f.packed >= now.packed && f.parts < now.parts &&
+            (joining < 0 || f.parts < c[joining].features.parts ||
+             (f.parts == c[joining].features.parts && better(f, c[joining].features))))
             joining = int(k);
+        if (f.packed >= now.packed && f.outOfPlan < now.outOfPlan &&
+            (clearing < 0 || better(f, c[clearing].features)))
+            clearing = int(k);
     }
-    if (packing < 0 && packed < int(p.plan.parkBefore.size())) {
-        for (uint16_t park : p.plan.parkBefore[packed]) {
+    if (packing < 0 && now.packed < int(p.plan.parkBefore.size())) {
+        for (uint16_t park : p.plan.parkBefore[now.packed]) {
             if (p.hasBox[park])
                 continue;
             for (size_t k = 0; k < c.size(); ++k)
-                if (c[k].to == park && c[k].packed >= packed &&
-                    (packing < 0 || c[k].parts < c[packing].parts))
+                if (c[k].to == park && c[k].features.packed >= now.packed &&
+                    (packing < 0 || better(c[k].features, c[packing].features)))
                     packing = int(k);
             break;
         }
@@ -129,6 +158,8 @@ void advise(Planner& p, int packed, int parts, std::vector<uint8_t>& advised) {
         advised[packing] = 1;
     if (joining >= 0)
         advised[joining] = 1;
+    if (clearing >= 0)
+        advised[clearing] = 1;
     if (c.size() <= 2 && !c.empty())
         advised[0] = 1;
 }
@@ -141,8 +172,8 @@ void expand(Planner& p, uint32_t index) {
     const uint16_t* boxes = boxesAt(p.table, index);
     putBoxes(p, boxes, p.boxCount);
     walkChild(p, node.player);
-    int parts = floorParts(p);
-    int packed = packedInOrder(p.plan, p.hasBox);
+    int onGoals = boxesOnGoals(b, boxes, p.boxCount);
+    Features now = featuresOf(p, onGoals);
     walkReach(p, node.player);
     choosePushes(p, p.freeze, p.corrals, boxes, node.player, p.pushes);
     std::vector<unsigned> first(p.boxCount, 0);
@@ -167,18 +198,17 @@ void expand(Planner& p, uint32_t index) {
             if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
                 return;
             Candidate c = {uint8_t(i), uint8_t(last), uint16_t(to), uint16_t(lowest),
-                           packedInOrder(p.plan, p.hasBox), floorParts(p)};
+                           featuresOf(p, onGoals - b.goal[from] + b.goal[to])};
             p.candidates.push_back(c);
         });
     }
     std::vector<uint8_t> advised;
-    advise(p, packed, parts, advised);
+    advise(p, now, advised);
     liftBoxes(p, boxes, p.boxCount);
     for (size_t k = 0; k < p.candidates.size(); ++k) {
         const Candidate& c = p.candidates[k];
         int cost = std::min(int(node.detours) + (advised[k] ? 0 : 1), 0xFFFF);
-        WaitingMove move = {index, c.to, c.player, uint16_t(cost), c.box, c.last, uint8_t(c.packed),
-                            uint8_t(c.parts)};
+        WaitingMove move = {index, c.to, c.player, uint16_t(cost), c.box, c.last, c.features};
         wait(p, node.cell, move);
     }
 }
@@ -197,7 +227,8 @@ bool makeMove(Planner& p, const WaitingMove& move) {
     Node n = movedNode(hash, move.parent, move.player, std::min(int(parent.depth) + 1, 0xFFFF), 0, from,
                        move.last);
     n.detours = move.cost;
-    n.cell = uint16_t(cellOfChild(p, parent.cell, move.packed, move.parts));
+    n.cell = uint16_t(cellOfChild(p, parent.cell, move.features));
+    p.mostPacked = std::max(p.mostPacked, int(move.features.packed));
     uint32_t index = addNode(p.table, n, p.child.data());
     if (index == NONE)
         return false;
@@ -227,8 +258,7 @@ int cellForTurn(Planner& p, uint64_t turn) {
     int best = -1;
     for (int cell = 0; cell < count; ++cell)
         if (!p.cells[cell].waiting.empty() &&
-            (best < 0 || betterFeatures(p.cells[cell].packed, p.cells[cell].parts, p.cells[best].packed,
-                                        p.cells[best].parts)))
+            (best < 0 || better(p.cells[cell].features, p.cells[best].features)))
             best = cell;
     return best;
 }
@@ -252,9 +282,10 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     startMatchingTables(p.parentMatch, p.boxCount, p.goalCount);
     startMatchingTables(p.childMatch, p.boxCount, p.goalCount);
     p.child.assign(p.boxCount, 0);
-    p.cellOfKey.assign(size_t(p.goalCount + 1) * (MOST_PARTS + 1), -1);
+    p.cellOfKey.assign(size_t(p.goalCount + 1) * (p.goalCount + 1) * (MOST_PARTS + 1), -1);
     p.nextCell = 0;
     p.solution = NONE;
+    p.mostPacked = 0;
     p.table.fixedBytes = forwardFixedBytes(b, p.boxCount, p.goalCount, corralBytes(p.corrals), 1) +
                          uint64_t(b.squares) * 4 * 8;
 }
@@ -264,12 +295,11 @@ bool storeRoot(Planner& p) {
     putBoxes(p, b.boxes.data(), p.boxCount);
     Node root = {};
     root.player = walkChild(p, b.player);
-    int parts = floorParts(p);
-    int packed = packedInOrder(p.plan, p.hasBox);
+    Features f = featuresOf(p, boxesOnGoals(b, b.boxes.data(), p.boxCount));
     liftBoxes(p, b.boxes.data(), p.boxCount);
     root.hash = positionHash(p.keys, b.boxes.data(), p.boxCount, root.player);
     root.parent = NONE;
-    root.cell = uint16_t(cellFor(p, packed, parts));
+    root.cell = uint16_t(cellFor(p, f));
     if (addNode(p.table, root, b.boxes.data()) == NONE)
         return false;
     p.movedTo.push_back(0);
@@ -338,6 +368,7 @@ void runPlanner(const PlannerRun& run, PlannerResult* result) {
     }
     result->positions = p.table.nodeCount;
     result->peakBytes = p.table.peakBytes;
+    result->mostPacked = p.mostPacked;
     if (p.solution != NONE && spell(p, &result->solution, &result->pushes))
         result->solved = replaySolution(*run.rows, result->solution).solved;
     releaseTable(p.table);

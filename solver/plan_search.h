@@ -39,6 +39,7 @@ struct PlannerResult {
     uint64_t positions;
     uint64_t peakBytes;
     bool memoryFull;
+    int mostPacked;  // the most boxes packed along the plan in a position stored
     PackingPlan plan;
 };
 
