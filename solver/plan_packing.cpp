@@ -1,7 +1,6 @@
 #include "solver/plan_packing.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <unordered_set>
 
 #include "solver/macros.h"
@@ -165,11 +164,11 @@ void orderByLayers(const Board& b, PackingPlan* plan) {
 
 }  // namespace
 
-void planPacking(const Board& b, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
+void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
                  const std::atomic<bool>* stop, PackingPlan* plan) {
     plan->fromPulls = false;
     plan->nodes = 0;
-    if (b.boxes.size() == b.goals.size()) {
+    if (pulls && b.boxes.size() == b.goals.size()) {
         Unpacking u;
         startUnpacking(u, b);
         u.mostNodes = mostNodes;
@@ -210,37 +209,10 @@ void planPacking(const Board& b, uint64_t mostNodes, std::chrono::steady_clock::
             plan->parkBefore.back().push_back(step.to);
         }
     }
-    std::vector<int> area(b.squares, -1);
-    int areas = 0;
-    for (uint16_t g : b.goals) {
-        if (area[g] >= 0)
-            continue;
-        std::vector<uint16_t> line(1, g);
-        area[g] = areas;
-        for (size_t head = 0; head < line.size(); ++head)
-            for (int d = 0; d < 4; ++d) {
-                int n = line[head] + b.offset[d];
-                if (b.goal[n] && area[n] < 0) {
-                    area[n] = areas;
-                    line.push_back(uint16_t(n));
-                }
-            }
-        ++areas;
-    }
-    plan->areaOrder.assign(areas, {});
-    for (uint16_t g : plan->goalOrder)
-        plan->areaOrder[area[g]].push_back(g);
-    plan->byArea = getenv("PLANAREA") != nullptr;
 }
 
 int packedInOrder(const PackingPlan& plan, const std::vector<uint8_t>& hasBox) {
     int packed = 0;
-    if (plan.byArea) {
-        for (const std::vector<uint16_t>& order : plan.areaOrder)
-            for (size_t k = 0; k < order.size() && hasBox[order[k]]; ++k)
-                ++packed;
-        return packed;
-    }
     while (packed < int(plan.goalOrder.size()) && hasBox[plan.goalOrder[packed]])
         ++packed;
     return packed;

@@ -34,17 +34,14 @@ struct PackingPlan {
     std::vector<int> goalRank;        // [square]: a goal's place in goalOrder, -1 elsewhere
     // The parking squares to be filled before the goal of each rank.
     std::vector<std::vector<uint16_t>> parkBefore;
-    // The same order within each area of goals side by side: goals apart
-    // seldom wait for each other.
-    std::vector<std::vector<uint16_t>> areaOrder;
-    bool byArea;      // packed counts along each area's order, not the whole
     bool fromPulls;   // found by the search from the end, not the goals' layers
     uint64_t nodes;   // positions the search from the end took
 };
 
 // Works the plan out, the search from the end taking at most `mostNodes`
-// positions and stopping at `deadline` or on `stop`.
-void planPacking(const Board& board, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
+// positions and stopping at `deadline` or on `stop`; with `pulls` false,
+// straight from the goals' layers.
+void planPacking(const Board& board, bool pulls, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
                  const std::atomic<bool>* stop, PackingPlan* plan);
 // How many goals are filled along the order, the first empty one ending
 // the count, with boxes on the squares marked in `hasBox`.

@@ -1,7 +1,6 @@
 #include "solver/plan_search.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "solver/corral.h"
 #include "solver/deadlock.h"
@@ -11,6 +10,17 @@
 #include "solver/search.h"
 #include "solver/table.h"
 #include "solver/verify.h"
+
+const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
+    {true, true},
+    {true, false},
+    {false, false},
+    {false, true},
+};
+
+// A planner for every four threads spare, one at least: the searches on
+// pushes keep most of their workers.
+int plannerThreads(int spare) { return std::max(1, std::min(PLANNER_VARIANTS, spare / 4)); }
 
 namespace {
 
@@ -102,9 +112,8 @@ int cellOfChild(Planner& p, int parentCell, const Features& f) {
 // The features of the position laid out, its player's floor walked
 // (childReach); `onGoals` its boxes on goals.
 Features featuresOf(Planner& p, int onGoals) {
-    static bool noOut = getenv("PLANNOOUT") != nullptr;
     int packed = packedInOrder(p.plan, p.hasBox);
-    Features f = {uint8_t(noOut ? 0 : onGoals - packed), uint8_t(packed), uint8_t(floorParts(p))};
+    Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(floorParts(p))};
     return f;
 }
 
@@ -343,7 +352,7 @@ void runPlanner(const PlannerRun& run, PlannerResult* result) {
     auto deadline = run.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                     std::chrono::duration<double>(planSeconds));
     const uint64_t PLAN_NODES = 200000;
-    planPacking(*run.board, PLAN_NODES, deadline, run.stop, &p.plan);
+    planPacking(*run.board, run.variant.fromPulls, PLAN_NODES, deadline, run.stop, &p.plan);
     result->plan = p.plan;
     if (!storeRoot(p))
         return;

@@ -22,7 +22,20 @@
 #include "solver/plan_packing.h"
 #include "solver/solver.h"
 
+// Planners differ in the plan they follow and the features they rank by;
+// each solves levels the others do not, so with threads to spare several
+// run at once.
+struct PlannerVariant {
+    bool fromPulls;  // the plan from the search from the end, else the goals' layers
+    bool outOfPlan;  // boxes on goals out of the plan's order count against a position
+};
+const int PLANNER_VARIANTS = 4;
+extern const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS];
+// Threads a level's planners may have of `spare`, those beyond its runners'.
+int plannerThreads(int spare);
+
 struct PlannerRun {
+    PlannerVariant variant;
     const Board* board;
     const std::vector<std::string>* rows;  // to replay a solution found
     const SolveRequest* request;           // its time limit, position limit and cancel flag

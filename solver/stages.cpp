@@ -37,7 +37,7 @@ struct Runner {
 };
 
 // A level's searches: one runner, or SOLVER_THREADS runners at once, and
-// the planner beside them when there is a thread for it.
+// planners beside them when there are threads for them.
 struct Level {
     const Board* board;
     const std::vector<std::string>* rows;
@@ -48,13 +48,13 @@ struct Level {
     std::atomic<bool> stop;     // a runner has the answer: the others end
     std::atomic<int> answered;  // the runner that found it first, -1 none
     std::atomic<bool> plainTaken;
-    bool planning;
-    uint64_t plannerBytes;
-    std::atomic<uint64_t> plannerPositions;
-    SolveResult plannerResult;
+    int planners;
+    uint64_t plannerBytes;  // each planner's
+    std::atomic<uint64_t> plannerPositions[PLANNER_VARIANTS];
+    SolveResult plannerResults[PLANNER_VARIANTS];
 };
 
-// The planner answers as runner SOLVER_THREADS.
+// Planner k answers as runner PLANNER + k.
 const int PLANNER = SOLVER_THREADS;
 
 void noteRunner(void* context, const SolveProgress& progress) {
@@ -62,7 +62,9 @@ void noteRunner(void* context, const SolveProgress& progress) {
     runner.positions.store(progress.positions);
     runner.bytes.store(progress.bytes);
     const Level& level = *runner.level;
-    SolveProgress all = {level.plannerPositions.load(), 0, progress.seconds};
+    SolveProgress all = {0, 0, progress.seconds};
+    for (int k = 0; k < level.planners; ++k)
+        all.positions += level.plannerPositions[k].load();
     for (int i = 0; i < level.count; ++i) {
         all.positions += level.runners[i].positions.load();
         all.bytes += level.runners[i].bytes.load();
@@ -146,13 +148,13 @@ void runStages(void* context, int index) {
     releasePulls(pulls);
 }
 
-// The planner on a thread of its own: only a solution that replays answers.
-void runPlanning(Level& level) {
-    PlannerRun run = {level.board, level.rows, level.request, level.plannerBytes, level.start, &level.stop,
-                      &level.plannerPositions};
+// A planner on a thread of its own: only a solution that replays answers.
+void runPlanning(Level& level, int k) {
+    PlannerRun run = {PLANNER_VARIANT[k], level.board,   level.rows, level.request, level.plannerBytes,
+                      level.start,        &level.stop, &level.plannerPositions[k]};
     PlannerResult planned;
     runPlanner(run, &planned);
-    SolveResult& result = level.plannerResult;
+    SolveResult& result = level.plannerResults[k];
     result.positions = planned.positions;
     result.peakBytes = planned.peakBytes;
     result.memoryFull = planned.memoryFull;
@@ -163,7 +165,7 @@ void runPlanning(Level& level) {
     result.pushes = planned.pushes;
     result.moves = int(planned.solution.size());
     int none = -1;
-    level.answered.compare_exchange_strong(none, PLANNER);
+    level.answered.compare_exchange_strong(none, PLANNER + k);
     level.stop.store(true);
 }
 
@@ -172,7 +174,7 @@ void runLevelPart(void* context, int index) {
     if (index < level.count)
         runStages(context, index);
     else
-        runPlanning(level);
+        runPlanning(level, index - level.count);
 }
 
 // The level's stages shared out among its runners: given threads, the hasty
@@ -240,17 +242,21 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     level.answered.store(-1);
     level.plainTaken.store(false);
     bool together = request.runTogether && !request.fewestPushes;
-    // The planner takes a thread from the workers, and its share of the
+    // Planners take threads from the workers, and their share of the
     // memory, only where there are threads beyond the runners' own.
-    level.planning = together && request.threads > SOLVER_THREADS;
-    level.plannerBytes = level.planning ? plannerShare(request.memoryBytes) : 0;
-    level.plannerPositions.store(0);
-    level.plannerResult = result;
-    request.memoryBytes -= level.plannerBytes;
-    request.threads -= level.planning ? 1 : 0;
+    bool planning = together && request.threads > SOLVER_THREADS;
+    level.planners = planning ? plannerThreads(request.threads - SOLVER_THREADS) : 0;
+    uint64_t plannersBytes = planning ? plannerShare(request.memoryBytes) : 0;
+    level.plannerBytes = planning ? plannersBytes / level.planners : 0;
+    for (int k = 0; k < PLANNER_VARIANTS; ++k) {
+        level.plannerPositions[k].store(0);
+        level.plannerResults[k] = result;
+    }
+    request.memoryBytes -= plannersBytes;
+    request.threads -= level.planners;
     planRunners(level, request, together, result);
     if (together)
-        request.runTogether(level.count + (level.planning ? 1 : 0), runLevelPart, &level);
+        request.runTogether(level.count + level.planners, runLevelPart, &level);
     else
         runStages(&level, 0);
     // The answer found first. The runners' tables stood at once, so their
@@ -261,10 +267,12 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         result.peakBytes += level.runners[i].result.peakBytes;
         result.memoryFull = result.memoryFull && level.runners[i].result.memoryFull;
     }
-    result.positions += level.plannerResult.positions;
-    result.peakBytes += level.plannerResult.peakBytes;
+    for (int k = 0; k < level.planners; ++k) {
+        result.positions += level.plannerResults[k].positions;
+        result.peakBytes += level.plannerResults[k].peakBytes;
+    }
     int first = level.answered.load();
-    const SolveResult* answer = first == PLANNER ? &level.plannerResult
+    const SolveResult* answer = first >= PLANNER ? &level.plannerResults[first - PLANNER]
                                 : first >= 0     ? &level.runners[first].result
                                                  : &result;
     result.outcome = answer->outcome;
