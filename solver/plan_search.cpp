@@ -6,16 +6,17 @@
 #include "solver/deadlock.h"
 #include "solver/lower_bound.h"
 #include "solver/open_lists.h"
+#include "solver/plan_hotspots.h"
 #include "solver/plan_moves.h"
 #include "solver/search.h"
 #include "solver/table.h"
 #include "solver/verify.h"
 
 const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
-    {true, true},
-    {true, false},
-    {false, false},
-    {false, true},
+    {true, true, false},
+    {true, false, false},
+    {false, false, false},
+    {true, true, true},
 };
 
 // A planner for every four threads spare, one at least: the searches on
@@ -73,6 +74,7 @@ struct Candidate {
 struct Planner : Layout {
     const PlannerRun* run;
     PackingPlan plan;
+    Hotspots hotspots;
     Table table;
     std::vector<uint16_t> movedTo;   // [node]: where its move took the box
     Keys keys;
@@ -135,8 +137,9 @@ void wait(Planner& p, int cell, const WaitingMove& move) {
 // The advisors: each picks at most one move, never one that packs fewer.
 // Packing: the next goal of the plan filled, or else a parking square it
 // wants first. Connectivity: the move joining the most floor.
-// Out of plan: a box off a goal it took out of turn.
-void advise(Planner& p, const Features& now, std::vector<uint8_t>& advised) {
+// Out of plan: a box off a goal it took out of turn. Hotspots: the box
+// cutting the most others off from the goals, moved where it cuts fewest.
+void advise(Planner& p, const uint16_t* boxes, const Features& now, std::vector<uint8_t>& advised) {
     const std::vector<Candidate>& c = p.candidates;
     advised.assign(c.size(), 0);
     int packing = -1, joining = -1, clearing = -1;
@@ -163,6 +166,24 @@ void advise(Planner& p, const Features& now, std::vector<uint8_t>& advised) {
             break;
         }
     }
+    int hotspot = worstHotspot(p.hotspots, *p.board, boxes, p.boxCount), moving = -1;
+    if (hotspot >= 0) {
+        int pairs = hotspotPairs(p.hotspots, *p.board, boxes, p.boxCount, boxes[hotspot]), fewest = pairs;
+        for (size_t k = 0; k < c.size(); ++k) {
+            if (c[k].box != hotspot || c[k].features.packed < now.packed)
+                continue;
+            int after = hotspotPairs(p.hotspots, *p.board, boxes, p.boxCount, c[k].to) -
+                        (cutsOff(p.hotspots, boxes[hotspot], c[k].to) && !p.board->goal[c[k].to]);
+            if (after < fewest || (after == fewest && moving >= 0 && better(c[k].features, c[moving].features))) {
+                fewest = after;
+                moving = int(k);
+            }
+        }
+        if (moving >= 0 && fewest == pairs)
+            moving = -1;
+    }
+    if (moving >= 0)
+        advised[moving] = 1;
     if (packing >= 0)
         advised[packing] = 1;
     if (joining >= 0)
@@ -171,6 +192,19 @@ void advise(Planner& p, const Features& now, std::vector<uint8_t>& advised) {
         advised[clearing] = 1;
     if (c.size() <= 2 && !c.empty())
         advised[0] = 1;
+}
+
+// Whether every box not packed can still be, box `moved` having gone to `to`.
+bool packableAfter(const Planner& p, const uint16_t* boxes, int moved, int to, int packed) {
+    const PackingPlan& plan = p.plan;
+    int squares = p.board->squares;
+    for (int i = 0; i < p.boxCount; ++i) {
+        int square = i == moved ? to : boxes[i];
+        int rank = plan.goalRank[square];
+        if ((rank < 0 || rank >= packed) && !stillPackable(plan, squares, packed, square))
+            return false;
+    }
+    return true;
 }
 
 // Works out the moves of a position stored, and sets them waiting in its
@@ -202,17 +236,19 @@ void expand(Planner& p, uint32_t index) {
                 return;
             if (repairedCost(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4) >= BIG)
                 return;
+            Features f = featuresOf(p, onGoals - b.goal[from] + b.goal[to]);
+            if (p.run->variant.keepToPlan && !packableAfter(p, boxes, i, to, f.packed))
+                return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
             uint64_t hash = movedHash(p.keys, node.hash, node.player, from, to, lowest);
             if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
                 return;
-            Candidate c = {uint8_t(i), uint8_t(last), uint16_t(to), uint16_t(lowest),
-                           featuresOf(p, onGoals - b.goal[from] + b.goal[to])};
+            Candidate c = {uint8_t(i), uint8_t(last), uint16_t(to), uint16_t(lowest), f};
             p.candidates.push_back(c);
         });
     }
     std::vector<uint8_t> advised;
-    advise(p, now, advised);
+    advise(p, boxes, now, advised);
     liftBoxes(p, boxes, p.boxCount);
     for (size_t k = 0; k < p.candidates.size(); ++k) {
         const Candidate& c = p.candidates[k];
@@ -283,6 +319,7 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     const Board& b = *run.board;
     p.run = &run;
     startLayout(p, b);
+    measureHotspots(b, &p.hotspots);
     startTable(p.table, p.boxCount, run.memoryBytes);
     makeKeys(p.keys, b.squares);
     startBoxWalk(p.walk, b.squares);
@@ -296,7 +333,7 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     p.solution = NONE;
     p.mostPacked = 0;
     p.table.fixedBytes = forwardFixedBytes(b, p.boxCount, p.goalCount, corralBytes(p.corrals), 1) +
-                         uint64_t(b.squares) * 4 * 8;
+                         uint64_t(b.squares) * 4 * 8 + p.hotspots.cuts.size() * 8;
 }
 
 bool storeRoot(Planner& p) {
