@@ -162,32 +162,6 @@ void orderByLayers(const Board& b, PackingPlan* plan) {
         plan->steps.push_back({FROM_SINK, g});
 }
 
-// Pulling boxes away from the goals not yet packed, the packed ones walls.
-void measurePackable(const Board& b, PackingPlan* plan) {
-    int goals = int(plan->goalOrder.size());
-    plan->stillPackable.assign(size_t(goals + 1) * b.squares, 0);
-    std::vector<uint8_t> wall(b.wall);
-    std::vector<int> line;
-    for (int k = 0; k <= goals; ++k) {
-        uint8_t* packable = &plan->stillPackable[size_t(k) * b.squares];
-        line.clear();
-        for (int g = k; g < goals; ++g) {
-            packable[plan->goalOrder[g]] = 1;
-            line.push_back(plan->goalOrder[g]);
-        }
-        for (size_t head = 0; head < line.size(); ++head)
-            for (int d = 0; d < 4; ++d) {
-                int box = line[head] + b.offset[d], player = box + b.offset[d];
-                if (wall[box] || wall[player] || packable[box])
-                    continue;
-                packable[box] = 1;
-                line.push_back(box);
-            }
-        if (k < goals)
-            wall[plan->goalOrder[k]] = 1;
-    }
-}
-
 }  // namespace
 
 void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
@@ -235,7 +209,6 @@ void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::st
             plan->parkBefore.back().push_back(step.to);
         }
     }
-    measurePackable(b, plan);
 }
 
 

@@ -34,10 +34,6 @@ struct PackingPlan {
     std::vector<int> goalRank;        // [square]: a goal's place in goalOrder, -1 elsewhere
     // The parking squares to be filled before the goal of each rank.
     std::vector<std::vector<uint16_t>> parkBefore;
-    // With the first k goals of the order packed and standing as walls,
-    // the squares from which a box can still be pushed onto a goal left:
-    // [k * squares + square]. A box elsewhere has left the plan for good.
-    std::vector<uint8_t> stillPackable;
     bool fromPulls;   // found by the search from the end, not the goals' layers
     uint64_t nodes;   // positions the search from the end took
 };
@@ -47,10 +43,6 @@ struct PackingPlan {
 // straight from the goals' layers.
 void planPacking(const Board& board, bool pulls, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
                  const std::atomic<bool>* stop, PackingPlan* plan);
-// Whether a box on `square` can still be packed with `packed` goals packed.
-inline bool stillPackable(const PackingPlan& plan, int squares, int packed, int square) {
-    return plan.stillPackable[size_t(packed) * squares + square] != 0;
-}
 // How many goals are filled along the order, the first empty one ending
 // the count, with boxes on the squares marked in `hasBox`.
 int packedInOrder(const PackingPlan& plan, const std::vector<uint8_t>& hasBox);

@@ -13,15 +13,15 @@
 #include "solver/verify.h"
 
 const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
-    {true, true, false},
-    {true, false, false},
-    {false, false, false},
     {true, true, true},
+    {true, true, false},
+    {false, false, true},
+    {true, false, true},
 };
 
-// A planner for every four threads spare, one at least: the searches on
+// A planner for every three threads spare, one at least: the searches on
 // pushes keep most of their workers.
-int plannerThreads(int spare) { return std::max(1, std::min(PLANNER_VARIANTS, spare / 4)); }
+int plannerThreads(int spare) { return std::max(1, std::min(PLANNER_VARIANTS, spare / 3)); }
 
 namespace {
 
@@ -194,19 +194,6 @@ void advise(Planner& p, const uint16_t* boxes, const Features& now, std::vector<
         advised[0] = 1;
 }
 
-// Whether every box not packed can still be, box `moved` having gone to `to`.
-bool packableAfter(const Planner& p, const uint16_t* boxes, int moved, int to, int packed) {
-    const PackingPlan& plan = p.plan;
-    int squares = p.board->squares;
-    for (int i = 0; i < p.boxCount; ++i) {
-        int square = i == moved ? to : boxes[i];
-        int rank = plan.goalRank[square];
-        if ((rank < 0 || rank >= packed) && !stillPackable(plan, squares, packed, square))
-            return false;
-    }
-    return true;
-}
-
 // Works out the moves of a position stored, and sets them waiting in its
 // cell. A position lost to a corral has none.
 void expand(Planner& p, uint32_t index) {
@@ -237,8 +224,6 @@ void expand(Planner& p, uint32_t index) {
             if (repairedCost(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4) >= BIG)
                 return;
             Features f = featuresOf(p, onGoals - b.goal[from] + b.goal[to]);
-            if (p.run->variant.keepToPlan && !packableAfter(p, boxes, i, to, f.packed))
-                return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
             uint64_t hash = movedHash(p.keys, node.hash, node.player, from, to, lowest);
             if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
@@ -287,10 +272,11 @@ bool makeMove(Planner& p, const WaitingMove& move) {
     return true;
 }
 
-// Odd turns take the cells in turn, even ones the best cell with moves.
+// Odd turns take the cells in turn, even ones the best cell with moves;
+// or every turn the next cell, for a variant that never rushes ahead.
 int cellForTurn(Planner& p, uint64_t turn) {
     int count = int(p.cells.size());
-    if (turn % 2 == 1) {
+    if (!p.run->variant.bestCellTurns || turn % 2 == 1) {
         for (int k = 0; k < count; ++k) {
             int cell = int((p.nextCell + k) % count);
             if (!p.cells[cell].waiting.empty()) {

@@ -28,7 +28,7 @@
 struct PlannerVariant {
     bool fromPulls;  // the plan from the search from the end, else the goals' layers
     bool outOfPlan;  // boxes on goals out of the plan's order count against a position
-    bool keepToPlan; // no move leaves a box that the goals packed cut off from the rest
+    bool bestCellTurns;  // every other turn goes to the best cell, else all go round the cells
 };
 const int PLANNER_VARIANTS = 4;
 extern const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS];
