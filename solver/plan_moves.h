@@ -30,6 +30,26 @@ void startBoxWalk(BoxWalk& w, int squares);
 
 const uint32_t NO_STATE = 0xFFFFFFFF;
 
+// Starts a walk of the box on `from`, lifted off the board: the sides the
+// player reaches are its first states, those marked in `sides` (bit e for
+// side e) queued to go on from.
+inline void startStates(Layout& l, BoxWalk& w, int from, unsigned sides) {
+    const Board& b = *l.board;
+    l.hasBox[from] = 0;
+    ++w.stamp;
+    w.queue.clear();
+    for (int e = 0; e < 4; ++e) {
+        int stand = from + b.offset[e];
+        if (b.wall[stand] || l.reach[stand] != l.reachStamp)
+            continue;
+        uint32_t state = uint32_t(from * 4 + e);
+        w.seen[state] = w.stamp;
+        w.cameFrom[state] = NO_STATE;
+        if (sides & (1u << e))
+            w.queue.push_back(state);
+    }
+}
+
 // Visits each end of the box on `from`, box index `which`, with `l` laid out
 // as the position (l.reach walked from its player), calling
 // visit(to, lowest, last) with the layout as the move leaves it: the box on
@@ -41,20 +61,9 @@ const uint32_t NO_STATE = 0xFFFFFFFF;
 template <class Visit>
 void boxMoves(Layout& l, BoxWalk& w, int from, unsigned firstPushes, int parentLowest, Visit visit) {
     const Board& b = *l.board;
-    l.hasBox[from] = 0;
-    ++w.stamp;
-    w.queue.clear();
+    // Pushing in direction d, the player stands on side d + 2.
+    startStates(l, w, from, ((firstPushes << 2) | (firstPushes >> 2)) & 15);
     w.ends.clear();
-    for (int e = 0; e < 4; ++e) {
-        int stand = from + b.offset[e];
-        if (b.wall[stand] || l.reach[stand] != l.reachStamp)
-            continue;
-        uint32_t state = uint32_t(from * 4 + e);
-        w.seen[state] = w.stamp;
-        w.cameFrom[state] = NO_STATE;
-        if (firstPushes & (1u << ((e + 2) % 4)))
-            w.queue.push_back(state);
-    }
     for (size_t head = 0; head < w.queue.size(); ++head) {
         uint32_t state = w.queue[head];
         int square = int(state / 4), d = (int(state % 4) + 2) % 4;
@@ -87,6 +96,7 @@ void boxMoves(Layout& l, BoxWalk& w, int from, unsigned firstPushes, int parentL
     l.hasBox[from] = 1;
 }
 
+
 // The pushes of the move that takes the box on `from` to `to` by a last push
 // in direction `last`, the position laid out as for boxMoves, appended to
 // `pushes` as a box's square and the direction it goes. False if there is
@@ -100,17 +110,7 @@ bool movePushes(Layout& l, BoxWalk& w, int from, int to, int last, std::vector<s
 template <class Visit>
 void boxPulls(Layout& l, BoxWalk& w, int from, Visit visit) {
     const Board& b = *l.board;
-    l.hasBox[from] = 0;
-    ++w.stamp;
-    w.queue.clear();
-    for (int e = 0; e < 4; ++e) {
-        int stand = from + b.offset[e];
-        if (b.wall[stand] || l.reach[stand] != l.reachStamp)
-            continue;
-        uint32_t state = uint32_t(from * 4 + e);
-        w.seen[state] = w.stamp;
-        w.queue.push_back(state);
-    }
+    startStates(l, w, from, 15);
     for (size_t head = 0; head < w.queue.size(); ++head) {
         uint32_t state = w.queue[head];
         int square = int(state / 4), e = int(state % 4);
