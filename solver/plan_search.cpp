@@ -294,6 +294,21 @@ int cellForTurn(Planner& p, uint64_t turn) {
     return best;
 }
 
+// With its memory nearly used up, each cell forgets the dearer half of the
+// moves waiting in it: the planner proves nothing by its moves, and the
+// cheap ones are where it goes next.
+void forgetDearMoves(Planner& p) {
+    for (PlanCell& cell : p.cells) {
+        std::vector<WaitingMove>& heap = cell.waiting;
+        size_t before = heap.capacity();
+        std::sort(heap.begin(), heap.end(), [](const WaitingMove& x, const WaitingMove& y) { return laterThan(y, x); });
+        heap.resize(heap.size() / 2);
+        std::vector<WaitingMove>(heap).swap(heap);
+        std::make_heap(heap.begin(), heap.end(), laterThan);
+        p.table.openBytes -= (before - heap.capacity()) * sizeof(WaitingMove);
+    }
+}
+
 bool timeIsUp(const Planner& p) {
     const SolveRequest& r = *p.run->request;
     double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.run->start).count();
@@ -393,6 +408,8 @@ void runPlanner(const PlannerRun& run, PlannerResult* result) {
         std::pop_heap(heap.begin(), heap.end(), laterThan);
         WaitingMove move = heap.back();
         heap.pop_back();
+        if (tableBytes(p.table) > run.memoryBytes / 10 * 9 && p.table.openBytes > run.memoryBytes / 5)
+            forgetDearMoves(p);
         if (!makeMove(p, move) || tableBytes(p.table) > run.memoryBytes) {
             result->memoryFull = true;
             break;

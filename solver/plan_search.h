@@ -60,8 +60,9 @@ struct PlannerResult {
 // The share of the time the packing plan may take.
 const double PLAN_SHARE = 1.0 / 6;
 
-// The planner's share of a level's memory: it stores whole moves, far
-// fewer positions than the search on pushes.
-inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 8; }
+// The planners' share of a level's memory. They store whole moves, far
+// fewer positions than the searches on pushes, but the moves waiting in
+// their cells are many.
+inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 4; }
 
 void runPlanner(const PlannerRun& run, PlannerResult* result);
