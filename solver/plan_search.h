@@ -61,8 +61,8 @@ struct PlannerResult {
 const double PLAN_SHARE = 1.0 / 6;
 
 // The planners' share of a level's memory. They store whole moves, far
-// fewer positions than the searches on pushes, but the moves waiting in
-// their cells are many.
-inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 4; }
+// fewer positions than the searches on pushes, and forget the dearer of
+// the moves waiting in their cells when memory runs short.
+inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 8; }
 
 void runPlanner(const PlannerRun& run, PlannerResult* result);
