@@ -4,6 +4,7 @@
 
 #include "solver/backward.h"
 #include "solver/board.h"
+#include "solver/plan_search.h"
 #include "solver/search.h"
 #include "solver/solver.h"
 #include "solver/table.h"
@@ -35,9 +36,11 @@ struct Runner {
     SolveResult result;
 };
 
-// A level's searches: one runner, or SOLVER_THREADS runners at once.
+// A level's searches: one runner, or SOLVER_THREADS runners at once, and
+// planners beside them when there are threads for them.
 struct Level {
     const Board* board;
+    const std::vector<std::string>* rows;
     const SolveRequest* request;
     std::chrono::steady_clock::time_point start;
     int count;
@@ -45,7 +48,14 @@ struct Level {
     std::atomic<bool> stop;     // a runner has the answer: the others end
     std::atomic<int> answered;  // the runner that found it first, -1 none
     std::atomic<bool> plainTaken;
+    int planners;
+    uint64_t plannerBytes;  // each planner's
+    std::atomic<uint64_t> plannerPositions[PLANNER_VARIANTS];
+    SolveResult plannerResults[PLANNER_VARIANTS];
 };
+
+// Planner k answers as runner PLANNER + k.
+const int PLANNER = SOLVER_THREADS;
 
 void noteRunner(void* context, const SolveProgress& progress) {
     Runner& runner = *static_cast<Runner*>(context);
@@ -53,6 +63,8 @@ void noteRunner(void* context, const SolveProgress& progress) {
     runner.bytes.store(progress.bytes);
     const Level& level = *runner.level;
     SolveProgress all = {0, 0, progress.seconds};
+    for (int k = 0; k < level.planners; ++k)
+        all.positions += level.plannerPositions[k].load();
     for (int i = 0; i < level.count; ++i) {
         all.positions += level.runners[i].positions.load();
         all.bytes += level.runners[i].bytes.load();
@@ -136,6 +148,35 @@ void runStages(void* context, int index) {
     releasePulls(pulls);
 }
 
+// A planner on a thread of its own: only a solution that replays answers.
+void runPlanning(Level& level, int k) {
+    PlannerRun run = {PLANNER_VARIANT[k], level.board,   level.rows, level.request, level.plannerBytes,
+                      level.start,        &level.stop, &level.plannerPositions[k]};
+    PlannerResult planned;
+    runPlanner(run, &planned);
+    SolveResult& result = level.plannerResults[k];
+    result.positions = planned.positions;
+    result.peakBytes = planned.peakBytes;
+    result.memoryFull = planned.memoryFull;
+    if (!planned.solved)
+        return;
+    result.outcome = SOLVE_SOLVED;
+    result.solution = planned.solution;
+    result.pushes = planned.pushes;
+    result.moves = int(planned.solution.size());
+    int none = -1;
+    level.answered.compare_exchange_strong(none, PLANNER + k);
+    level.stop.store(true);
+}
+
+void runLevelPart(void* context, int index) {
+    Level& level = *static_cast<Level*>(context);
+    if (index < level.count)
+        runStages(context, index);
+    else
+        runPlanning(level, index - level.count);
+}
+
 // The level's stages shared out among its runners: given threads, the hasty
 // and the keeping search run at once, each with the whole time; else the
 // hasty one has a fifth of it first.
@@ -194,15 +235,28 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     request.memoryBytes = std::min(request.memoryBytes, solverMostMemory());
     Level level;
     level.board = &board;
+    level.rows = &rows;
     level.request = &request;
     level.start = start;
     level.stop.store(false);
     level.answered.store(-1);
     level.plainTaken.store(false);
     bool together = request.runTogether && !request.fewestPushes;
+    // Planners take threads from the workers, and their share of the
+    // memory, only where there are threads beyond the runners' own.
+    bool planning = together && request.threads > SOLVER_THREADS;
+    level.planners = planning ? plannerThreads(request.threads - SOLVER_THREADS) : 0;
+    uint64_t plannersBytes = planning ? plannerShare(request.memoryBytes) : 0;
+    level.plannerBytes = planning ? plannersBytes / level.planners : 0;
+    for (int k = 0; k < PLANNER_VARIANTS; ++k) {
+        level.plannerPositions[k].store(0);
+        level.plannerResults[k] = result;
+    }
+    request.memoryBytes -= plannersBytes;
+    request.threads -= level.planners;
     planRunners(level, request, together, result);
     if (together)
-        request.runTogether(level.count, runStages, &level);
+        request.runTogether(level.count + level.planners, runLevelPart, &level);
     else
         runStages(&level, 0);
     // The answer found first. The runners' tables stood at once, so their
@@ -213,8 +267,14 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
         result.peakBytes += level.runners[i].result.peakBytes;
         result.memoryFull = result.memoryFull && level.runners[i].result.memoryFull;
     }
+    for (int k = 0; k < level.planners; ++k) {
+        result.positions += level.plannerResults[k].positions;
+        result.peakBytes += level.plannerResults[k].peakBytes;
+    }
     int first = level.answered.load();
-    const SolveResult* answer = first >= 0 ? &level.runners[first].result : &result;
+    const SolveResult* answer = first >= PLANNER ? &level.plannerResults[first - PLANNER]
+                                : first >= 0     ? &level.runners[first].result
+                                                 : &result;
     result.outcome = answer->outcome;
     result.solution = answer->solution;
     result.pushes = answer->pushes;

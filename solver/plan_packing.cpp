@@ -1,0 +1,220 @@
+#include "solver/plan_packing.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "solver/macros.h"
+#include "solver/open_lists.h"
+#include "solver/plan_moves.h"
+
+namespace {
+
+// A step taken from the end: the box on `from` pulled to `to`, or taken
+// off into the sink when `to` is FROM_SINK.
+struct Pull {
+    int box;  // its index among the boxes left
+    int to, player, parts, far;
+};
+
+struct Unpacking : Layout {
+    BoxWalk walk;
+    Keys keys;
+    std::vector<uint8_t> sink;
+    std::vector<int> farFromGoals;  // pushes from the nearest goal, other boxes ignored
+    std::unordered_set<uint64_t> seen;
+    std::vector<PlanStep> line;     // the steps from the end on the way searched, as pulls
+    uint64_t nodes, mostNodes;
+    std::chrono::steady_clock::time_point deadline;
+    const std::atomic<bool>* stop;
+    bool givenUp;
+};
+
+uint64_t hashOf(const Unpacking& u, const std::vector<uint16_t>& boxes, int lowest) {
+    uint64_t hash = u.keys.player[lowest];
+    for (uint16_t box : boxes)
+        hash ^= u.keys.box[box];
+    return hash;
+}
+
+// The pulls worth trying from the position: a box that can reach the sink
+// goes there; any other goes as far as it can without cutting the floor.
+void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, std::vector<Pull>& pulls) {
+    const Board& b = *u.board;
+    pulls.clear();
+    walkChild(u, player);
+    int partsNow = floorParts(u);
+    walkReach(u, player);
+    for (int i = 0; i < int(boxes.size()); ++i) {
+        Pull off = {i, -1, -1, 0, 0}, park = {i, -1, -1, MOST_PARTS + 1, -1};
+        boxPulls(u, u.walk, boxes[i], [&](int to, int stand) {
+            if (off.to >= 0)
+                return;
+            if (u.sink[to]) {
+                off.to = to;
+                off.player = stand;
+                return;
+            }
+            if (b.goal[to])
+                return;
+            int parts = floorParts(u);
+            if (parts > partsNow)
+                return;
+            int far = u.farFromGoals[to];
+            if (far > park.far || (far == park.far && parts < park.parts)) {
+                park.to = to;
+                park.player = stand;
+                park.parts = parts;
+                park.far = far;
+            }
+        });
+        if (off.to >= 0) {
+            u.hasBox[boxes[i]] = 0;
+            walkChild(u, off.player);
+            off.parts = floorParts(u);
+            off.far = 1 << 20;  // taken off: before any parking
+            u.hasBox[boxes[i]] = 1;
+            pulls.push_back(off);
+        } else if (park.to >= 0) {
+            pulls.push_back(park);
+        }
+    }
+    // Taking boxes off first, the floor left whole; then parking.
+    std::stable_sort(pulls.begin(), pulls.end(), [](const Pull& x, const Pull& y) {
+        if ((x.far == 1 << 20) != (y.far == 1 << 20))
+            return x.far == 1 << 20;
+        if (x.parts != y.parts)
+            return x.parts < y.parts;
+        return x.far > y.far;
+    });
+}
+
+// Depth first along the best pulls; true once every box is off.
+bool unpack(Unpacking& u, const std::vector<uint16_t>& boxes, int player) {
+    if (boxes.empty())
+        return true;
+    if (++u.nodes > u.mostNodes || ((u.nodes & 63) == 0 && (std::chrono::steady_clock::now() >= u.deadline ||
+                                                            (u.stop && u.stop->load())))) {
+        u.givenUp = true;
+        return false;
+    }
+    putBoxes(u, boxes.data(), int(boxes.size()));
+    int lowest = walkReach(u, player);
+    if (!u.seen.insert(hashOf(u, boxes, lowest)).second) {
+        liftBoxes(u, boxes.data(), int(boxes.size()));
+        return false;
+    }
+    std::vector<Pull> pulls;
+    choosePulls(u, boxes, player, pulls);
+    liftBoxes(u, boxes.data(), int(boxes.size()));
+    for (const Pull& pull : pulls) {
+        std::vector<uint16_t> next(boxes);
+        bool off = pull.far == 1 << 20;
+        u.line.push_back({boxes[pull.box], uint16_t(off ? FROM_SINK : pull.to)});
+        if (off) {
+            next.erase(next.begin() + pull.box);
+        } else {
+            next[pull.box] = uint16_t(pull.to);
+            std::sort(next.begin(), next.end());
+        }
+        if (unpack(u, next, pull.player))
+            return true;
+        u.line.pop_back();
+        if (u.givenUp)
+            return false;
+    }
+    return false;
+}
+
+void startUnpacking(Unpacking& u, const Board& b) {
+    startLayout(u, b);
+    startBoxWalk(u.walk, b.squares);
+    makeKeys(u.keys, b.squares);
+    u.sink.assign(b.squares, 0);
+    for (uint16_t box : b.boxes) {
+        if (b.goal[box])
+            continue;
+        u.sink[box] = 1;
+        for (int d = 0; d < 4; ++d)
+            if (!b.wall[box + b.offset[d]] && !b.goal[box + b.offset[d]])
+                u.sink[box + b.offset[d]] = 1;
+    }
+    int m = int(b.goals.size());
+    u.farFromGoals.assign(b.squares, 0);
+    for (int s = 0; s < b.squares; ++s) {
+        int nearest = UNREACHABLE;
+        for (int g = 0; g < m; ++g)
+            nearest = std::min(nearest, int(b.anySide[size_t(s) * m + g]));
+        u.farFromGoals[s] = nearest == UNREACHABLE ? -1 : nearest;
+    }
+    u.nodes = 0;
+    u.givenUp = false;
+}
+
+// The order of the goals' layers, deepest first, for when no plan was found.
+void orderByLayers(const Board& b, PackingPlan* plan) {
+    Macros macros;
+    startMacros(macros, b, true);
+    std::vector<uint16_t> goals(b.goals);
+    std::stable_sort(goals.begin(), goals.end(),
+                     [&](uint16_t x, uint16_t y) { return macros.goalLayer[x] > macros.goalLayer[y]; });
+    plan->steps.clear();
+    for (uint16_t g : goals)
+        plan->steps.push_back({FROM_SINK, g});
+}
+
+}  // namespace
+
+void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
+                 const std::atomic<bool>* stop, PackingPlan* plan) {
+    plan->fromPulls = false;
+    plan->nodes = 0;
+    if (pulls && b.boxes.size() == b.goals.size()) {
+        Unpacking u;
+        startUnpacking(u, b);
+        u.mostNodes = mostNodes;
+        u.deadline = deadline;
+        u.stop = stop;
+        // The player may end in any part of the floor the full goals leave.
+        std::vector<uint16_t> full(b.goals);
+        putBoxes(u, full.data(), int(full.size()));
+        std::vector<int> starts;
+        ++u.scratchStamp;
+        for (int s = 0; s < b.squares; ++s) {
+            if (b.wall[s] || u.hasBox[s] || u.scratch[s] == u.scratchStamp)
+                continue;
+            walkWith(u, s, u.scratch, u.scratchStamp);
+            starts.push_back(s);
+        }
+        liftBoxes(u, full.data(), int(full.size()));
+        for (size_t k = 0; k < starts.size() && !plan->fromPulls && !u.givenUp; ++k)
+            plan->fromPulls = unpack(u, full, starts[k]);
+        plan->nodes = u.nodes;
+        if (plan->fromPulls) {
+            plan->steps.clear();
+            for (size_t k = u.line.size(); k-- > 0;)
+                plan->steps.push_back({u.line[k].to, u.line[k].from});
+        }
+    }
+    if (!plan->fromPulls)
+        orderByLayers(b, plan);
+    plan->goalOrder.clear();
+    plan->goalRank.assign(b.squares, -1);
+    plan->parkBefore.assign(1, {});
+    for (const PlanStep& step : plan->steps) {
+        if (b.goal[step.to] && plan->goalRank[step.to] < 0) {
+            plan->goalRank[step.to] = int(plan->goalOrder.size());
+            plan->goalOrder.push_back(step.to);
+            plan->parkBefore.push_back({});
+        } else if (!b.goal[step.to]) {
+            plan->parkBefore.back().push_back(step.to);
+        }
+    }
+}
+
+
+int packedInOrder(const PackingPlan& plan, const std::vector<uint8_t>& hasBox) {
+    int packed = 0;
+    while (packed < int(plan.goalOrder.size()) && hasBox[plan.goalOrder[packed]])
+        ++packed;
+    return packed;
+}

@@ -1,0 +1,424 @@
+#include "solver/plan_search.h"
+
+#include <algorithm>
+
+#include "solver/corral.h"
+#include "solver/deadlock.h"
+#include "solver/lower_bound.h"
+#include "solver/open_lists.h"
+#include "solver/plan_hotspots.h"
+#include "solver/plan_moves.h"
+#include "solver/search.h"
+#include "solver/table.h"
+#include "solver/verify.h"
+
+const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
+    {true, true, true},
+    {true, true, false},
+    {false, false, true},
+    {true, false, true},
+};
+
+// A planner for every three threads spare, one at least: the searches on
+// pushes keep most of their workers.
+int plannerThreads(int spare) { return std::max(1, std::min(PLANNER_VARIANTS, spare / 3)); }
+
+namespace {
+
+// A move waiting in a cell: box `box` of position `parent` taken to `to`,
+// its last push in direction `last`, leaving the player's floor at
+// `player`; the path's accumulated cost, and the features it leads to.
+// A position's features: boxes on goals out of the plan's order, which
+// must move again; boxes packed in its order; parts of the player's floor.
+struct Features {
+    uint8_t outOfPlan, packed, parts;
+};
+
+// The order features rank positions and cells in: fewer boxes out of plan,
+// then more packed, then fewer parts.
+bool better(const Features& x, const Features& y) {
+    if (x.outOfPlan != y.outOfPlan)
+        return x.outOfPlan < y.outOfPlan;
+    if (x.packed != y.packed)
+        return x.packed > y.packed;
+    return x.parts < y.parts;
+}
+
+struct WaitingMove {
+    uint32_t parent;
+    uint16_t to, player;
+    uint16_t cost;
+    uint8_t box, last;
+    Features features;  // of the position it leads to
+};
+
+// Cheapest first; of equal cost, the one leading to better features.
+bool laterThan(const WaitingMove& x, const WaitingMove& y) {
+    if (x.cost != y.cost)
+        return x.cost > y.cost;
+    return better(y.features, x.features);
+}
+
+struct PlanCell {
+    Features features;
+    std::vector<WaitingMove> waiting;  // a heap, cheapest on top
+};
+
+// A move worked out, before it waits.
+struct Candidate {
+    uint8_t box, last;
+    uint16_t to, player;
+    Features features;
+};
+
+struct Planner : Layout {
+    const PlannerRun* run;
+    PackingPlan plan;
+    Hotspots hotspots;
+    Table table;
+    std::vector<uint16_t> movedTo;   // [node]: where its move took the box
+    Keys keys;
+    BoxWalk walk;
+    Freeze freeze;
+    Corrals corrals;
+    Matching parentMatch, childMatch;
+    std::vector<uint16_t> pushes;     // the first pushes worth making
+    std::vector<Candidate> candidates;
+    std::vector<uint16_t> child;
+    std::vector<PlanCell> cells;
+    std::vector<int> cellOfKey;       // by features: see cellFor
+    size_t nextCell;
+    uint32_t solution;
+    int mostPacked;
+};
+
+int cellFor(Planner& p, const Features& f) {
+    int key = (f.outOfPlan * (p.goalCount + 1) + f.packed) * (MOST_PARTS + 1) + f.parts;
+    if (p.cellOfKey[key] < 0) {
+        p.cellOfKey[key] = int(p.cells.size());
+        p.cells.push_back(PlanCell{f, {}});
+        p.table.openBytes += sizeof(PlanCell);
+    }
+    return p.cellOfKey[key];
+}
+
+// The cell of the best features on the position's path: a move that makes
+// things worse leaves its position in its parent's cell rather than opening
+// a new one.
+int cellOfChild(Planner& p, int parentCell, const Features& f) {
+    if (better(f, p.cells[parentCell].features))
+        return cellFor(p, f);
+    return parentCell;
+}
+
+// The features of the position laid out, its player's floor walked
+// (childReach); `onGoals` its boxes on goals.
+Features featuresOf(Planner& p, int onGoals) {
+    int packed = packedInOrder(p.plan, p.hasBox);
+    Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(floorParts(p))};
+    return f;
+}
+
+int boxesOnGoals(const Board& b, const uint16_t* boxes, int count) {
+    int on = 0;
+    for (int i = 0; i < count; ++i)
+        on += b.goal[boxes[i]];
+    return on;
+}
+
+void wait(Planner& p, int cell, const WaitingMove& move) {
+    std::vector<WaitingMove>& heap = p.cells[cell].waiting;
+    size_t before = heap.capacity();
+    heap.push_back(move);
+    std::push_heap(heap.begin(), heap.end(), laterThan);
+    p.table.openBytes += (heap.capacity() - before) * sizeof(WaitingMove);
+}
+
+// The advisors: each picks at most one move, never one that packs fewer.
+// Packing: the next goal of the plan filled, or else a parking square it
+// wants first. Connectivity: the move joining the most floor.
+// Out of plan: a box off a goal it took out of turn. Hotspots: the box
+// cutting the most others off from the goals, moved where it cuts fewest.
+void advise(Planner& p, const uint16_t* boxes, const Features& now, std::vector<uint8_t>& advised) {
+    const std::vector<Candidate>& c = p.candidates;
+    advised.assign(c.size(), 0);
+    int packing = -1, joining = -1, clearing = -1;
+    for (size_t k = 0; k < c.size(); ++k) {
+        const Features& f = c[k].features;
+        if (f.packed > now.packed && (packing < 0 || better(f, c[packing].features)))
+            packing = int(k);
+        if (f.packed >= now.packed && f.parts < now.parts &&
+            (joining < 0 || f.parts < c[joining].features.parts ||
+             (f.parts == c[joining].features.parts && better(f, c[joining].features))))
+            joining = int(k);
+        if (f.packed >= now.packed && f.outOfPlan < now.outOfPlan &&
+            (clearing < 0 || better(f, c[clearing].features)))
+            clearing = int(k);
+    }
+    if (packing < 0 && now.packed < int(p.plan.parkBefore.size())) {
+        for (uint16_t park : p.plan.parkBefore[now.packed]) {
+            if (p.hasBox[park])
+                continue;
+            for (size_t k = 0; k < c.size(); ++k)
+                if (c[k].to == park && c[k].features.packed >= now.packed &&
+                    (packing < 0 || better(c[k].features, c[packing].features)))
+                    packing = int(k);
+            break;
+        }
+    }
+    int hotspot = worstHotspot(p.hotspots, *p.board, boxes, p.boxCount), moving = -1;
+    if (hotspot >= 0) {
+        int pairs = hotspotPairs(p.hotspots, *p.board, boxes, p.boxCount, boxes[hotspot]), fewest = pairs;
+        for (size_t k = 0; k < c.size(); ++k) {
+            if (c[k].box != hotspot || c[k].features.packed < now.packed)
+                continue;
+            int after = hotspotPairs(p.hotspots, *p.board, boxes, p.boxCount, c[k].to) -
+                        (cutsOff(p.hotspots, boxes[hotspot], c[k].to) && !p.board->goal[c[k].to]);
+            if (after < fewest || (after == fewest && moving >= 0 && better(c[k].features, c[moving].features))) {
+                fewest = after;
+                moving = int(k);
+            }
+        }
+        if (moving >= 0 && fewest == pairs)
+            moving = -1;
+    }
+    if (moving >= 0)
+        advised[moving] = 1;
+    if (packing >= 0)
+        advised[packing] = 1;
+    if (joining >= 0)
+        advised[joining] = 1;
+    if (clearing >= 0)
+        advised[clearing] = 1;
+    if (c.size() <= 2 && !c.empty())
+        advised[0] = 1;
+}
+
+// Works out the moves of a position stored, and sets them waiting in its
+// cell. A position lost to a corral has none.
+void expand(Planner& p, uint32_t index) {
+    const Board& b = *p.board;
+    Node node = nodeAt(p.table, index);
+    const uint16_t* boxes = boxesAt(p.table, index);
+    putBoxes(p, boxes, p.boxCount);
+    walkChild(p, node.player);
+    int onGoals = boxesOnGoals(b, boxes, p.boxCount);
+    Features now = featuresOf(p, onGoals);
+    walkReach(p, node.player);
+    choosePushes(p, p.freeze, p.corrals, boxes, node.player, p.pushes);
+    std::vector<unsigned> first(p.boxCount, 0);
+    for (uint16_t push : p.pushes)
+        first[push / 4] |= 1u << (push % 4);
+    for (int i = 0; i < p.boxCount; ++i)
+        fillRow(b, p.parentMatch, i, boxes[i], -1);
+    startMatching(p.parentMatch);
+    bool goalsToo = p.boxCount == p.goalCount;
+    p.candidates.clear();
+    for (int i = 0; i < p.boxCount; ++i) {
+        if (!first[i])
+            continue;
+        int from = boxes[i];
+        boxMoves(p, p.walk, from, first[i], node.player, [&](int to, int lowest, int last) {
+            if (freezeDeadlock(p, p.freeze, to, goalsToo))
+                return;
+            if (repairedCost(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4) >= BIG)
+                return;
+            Features f = featuresOf(p, onGoals - b.goal[from] + b.goal[to]);
+            moveBox(boxes, p.boxCount, i, to, p.child.data());
+            uint64_t hash = movedHash(p.keys, node.hash, node.player, from, to, lowest);
+            if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
+                return;
+            Candidate c = {uint8_t(i), uint8_t(last), uint16_t(to), uint16_t(lowest), f};
+            p.candidates.push_back(c);
+        });
+    }
+    std::vector<uint8_t> advised;
+    advise(p, boxes, now, advised);
+    liftBoxes(p, boxes, p.boxCount);
+    for (size_t k = 0; k < p.candidates.size(); ++k) {
+        const Candidate& c = p.candidates[k];
+        int cost = std::min(int(node.detours) + (advised[k] ? 0 : 1), 0xFFFF);
+        WaitingMove move = {index, c.to, c.player, uint16_t(cost), c.box, c.last, c.features};
+        wait(p, node.cell, move);
+    }
+}
+
+// Makes the move: stores its position and works out its moves. False when
+// the table is full.
+bool makeMove(Planner& p, const WaitingMove& move) {
+    const Board& b = *p.board;
+    Node parent = nodeAt(p.table, move.parent);
+    const uint16_t* boxes = boxesAt(p.table, move.parent);
+    int from = boxes[move.box];
+    moveBox(boxes, p.boxCount, move.box, move.to, p.child.data());
+    uint64_t hash = movedHash(p.keys, parent.hash, parent.player, from, move.to, move.player);
+    if (findNode(p.table, hash, move.player, p.child.data()) != NONE)
+        return true;
+    Node n = movedNode(hash, move.parent, move.player, std::min(int(parent.depth) + 1, 0xFFFF), 0, from,
+                       move.last);
+    n.detours = move.cost;
+    n.cell = uint16_t(cellOfChild(p, parent.cell, move.features));
+    p.mostPacked = std::max(p.mostPacked, int(move.features.packed));
+    uint32_t index = addNode(p.table, n, p.child.data());
+    if (index == NONE)
+        return false;
+    p.movedTo.push_back(move.to);
+    p.table.openBytes += 2;
+    if (allOnGoals(b, boxesAt(p.table, index), p.boxCount)) {
+        p.solution = index;
+        return true;
+    }
+    expand(p, index);
+    return true;
+}
+
+// Odd turns take the cells in turn, even ones the best cell with moves;
+// or every turn the next cell, for a variant that never rushes ahead.
+int cellForTurn(Planner& p, uint64_t turn) {
+    int count = int(p.cells.size());
+    if (!p.run->variant.bestCellTurns || turn % 2 == 1) {
+        for (int k = 0; k < count; ++k) {
+            int cell = int((p.nextCell + k) % count);
+            if (!p.cells[cell].waiting.empty()) {
+                p.nextCell = cell + 1;
+                return cell;
+            }
+        }
+        return -1;
+    }
+    int best = -1;
+    for (int cell = 0; cell < count; ++cell)
+        if (!p.cells[cell].waiting.empty() &&
+            (best < 0 || better(p.cells[cell].features, p.cells[best].features)))
+            best = cell;
+    return best;
+}
+
+// With its memory nearly used up, each cell forgets the dearer half of the
+// moves waiting in it: the planner proves nothing by its moves, and the
+// cheap ones are where it goes next.
+void forgetDearMoves(Planner& p) {
+    for (PlanCell& cell : p.cells) {
+        std::vector<WaitingMove>& heap = cell.waiting;
+        size_t before = heap.capacity();
+        std::sort(heap.begin(), heap.end(), [](const WaitingMove& x, const WaitingMove& y) { return laterThan(y, x); });
+        heap.resize(heap.size() / 2);
+        std::vector<WaitingMove>(heap).swap(heap);
+        std::make_heap(heap.begin(), heap.end(), laterThan);
+        p.table.openBytes -= (before - heap.capacity()) * sizeof(WaitingMove);
+    }
+}
+
+bool timeIsUp(const Planner& p) {
+    const SolveRequest& r = *p.run->request;
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.run->start).count();
+    return (r.seconds > 0 && now >= r.seconds) || (r.positions > 0 && p.table.nodeCount >= r.positions) ||
+           stopAsked(*p.run->stop, r);
+}
+
+void startPlanner(Planner& p, const PlannerRun& run) {
+    const Board& b = *run.board;
+    p.run = &run;
+    startLayout(p, b);
+    measureHotspots(b, &p.hotspots);
+    startTable(p.table, p.boxCount, run.memoryBytes);
+    makeKeys(p.keys, b.squares);
+    startBoxWalk(p.walk, b.squares);
+    startFreeze(p.freeze, b.squares);
+    startCorrals(p.corrals, b.squares, p.boxCount, corralAnswerBytes(run.memoryBytes, 1));
+    startMatchingTables(p.parentMatch, p.boxCount, p.goalCount);
+    startMatchingTables(p.childMatch, p.boxCount, p.goalCount);
+    p.child.assign(p.boxCount, 0);
+    p.cellOfKey.assign(size_t(p.goalCount + 1) * (p.goalCount + 1) * (MOST_PARTS + 1), -1);
+    p.nextCell = 0;
+    p.solution = NONE;
+    p.mostPacked = 0;
+    p.table.fixedBytes = forwardFixedBytes(b, p.boxCount, p.goalCount, corralBytes(p.corrals), 1) +
+                         uint64_t(b.squares) * 4 * 8 + p.hotspots.cuts.size() * 8;
+}
+
+bool storeRoot(Planner& p) {
+    const Board& b = *p.board;
+    putBoxes(p, b.boxes.data(), p.boxCount);
+    Node root = {};
+    root.player = walkChild(p, b.player);
+    Features f = featuresOf(p, boxesOnGoals(b, b.boxes.data(), p.boxCount));
+    liftBoxes(p, b.boxes.data(), p.boxCount);
+    root.hash = positionHash(p.keys, b.boxes.data(), p.boxCount, root.player);
+    root.parent = NONE;
+    root.cell = uint16_t(cellFor(p, f));
+    if (addNode(p.table, root, b.boxes.data()) == NONE)
+        return false;
+    p.movedTo.push_back(0);
+    expand(p, 0);
+    return true;
+}
+
+// The solution's pushes, move by move, found again on each move's position.
+bool spell(Planner& p, std::string* text, int* pushCount) {
+    std::vector<uint32_t> path;
+    pathBack(p.table, p.solution, &path);
+    std::reverse(path.begin(), path.end());
+    std::vector<std::pair<int, int>> pushes;
+    for (uint32_t i : path) {
+        const Node& n = nodeAt(p.table, i);
+        const Node& parent = nodeAt(p.table, n.parent);
+        const uint16_t* boxes = boxesAt(p.table, n.parent);
+        putBoxes(p, boxes, p.boxCount);
+        walkReach(p, parent.player);
+        bool found = movePushes(p, p.walk, n.from, p.movedTo[i], n.direction, &pushes);
+        liftBoxes(p, boxes, p.boxCount);
+        if (!found)
+            return false;
+    }
+    *pushCount = int(pushes.size());
+    *text = spellPushes(*p.board, pushes);
+    return true;
+}
+
+}  // namespace
+
+void runPlanner(const PlannerRun& run, PlannerResult* result) {
+    result->solved = false;
+    result->pushes = 0;
+    result->positions = 0;
+    result->peakBytes = 0;
+    result->memoryFull = false;
+    Planner p;
+    startPlanner(p, run);
+    double planSeconds = run.request->seconds > 0 ? run.request->seconds * PLAN_SHARE : 10;
+    auto deadline = run.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(planSeconds));
+    const uint64_t PLAN_NODES = 200000;
+    planPacking(*run.board, run.variant.fromPulls, PLAN_NODES, deadline, run.stop, &p.plan);
+    result->plan = p.plan;
+    if (!storeRoot(p))
+        return;
+    for (uint64_t turn = 0; p.solution == NONE; ++turn) {
+        if ((turn & 15) == 0) {
+            if (timeIsUp(p))
+                break;
+            if (run.positions)
+                run.positions->store(p.table.nodeCount);
+        }
+        int cell = cellForTurn(p, turn);
+        if (cell < 0)
+            break;  // every move made: the planner proves nothing by that
+        std::vector<WaitingMove>& heap = p.cells[cell].waiting;
+        std::pop_heap(heap.begin(), heap.end(), laterThan);
+        WaitingMove move = heap.back();
+        heap.pop_back();
+        if (tableBytes(p.table) > run.memoryBytes / 10 * 9 && p.table.openBytes > run.memoryBytes / 5)
+            forgetDearMoves(p);
+        if (!makeMove(p, move) || tableBytes(p.table) > run.memoryBytes) {
+            result->memoryFull = true;
+            break;
+        }
+    }
+    result->positions = p.table.nodeCount;
+    result->peakBytes = p.table.peakBytes;
+    result->mostPacked = p.mostPacked;
+    if (p.solution != NONE && spell(p, &result->solution, &result->pushes))
+        result->solved = replaySolution(*run.rows, result->solution).solved;
+    releaseTable(p.table);
+}

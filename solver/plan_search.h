@@ -1,0 +1,68 @@
+// The planner: a search on whole-box moves (plan_moves.h) steered by
+// features of positions rather than by distance. A position's features are
+// the boxes packed along the packing plan (plan_packing.h) and the parts
+// its boxes cut the player's floor into; positions sharing them share a
+// cell. Each cell keeps the moves of its positions waiting, cheapest first,
+// and the search takes a cell in turn and then the best cell, alternately,
+// so no one region of feature space starves the others. A move's cost is
+// what its advisors make of it: 0 for the move an advisor proposes (the
+// next box of the plan onto its goal or parking square; the move joining
+// the most floor), 1 for any other. The planner runs beside the search on
+// pushes and only ever answers with a solution that replays; it never says
+// a level has none.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/board.h"
+#include "solver/plan_packing.h"
+#include "solver/solver.h"
+
+// Planners differ in the plan they follow and the features they rank by;
+// each solves levels the others do not, so with threads to spare several
+// run at once.
+struct PlannerVariant {
+    bool fromPulls;  // the plan from the search from the end, else the goals' layers
+    bool outOfPlan;  // boxes on goals out of the plan's order count against a position
+    bool bestCellTurns;  // every other turn goes to the best cell, else all go round the cells
+};
+const int PLANNER_VARIANTS = 4;
+extern const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS];
+// Threads a level's planners may have of `spare`, those beyond its runners'.
+int plannerThreads(int spare);
+
+struct PlannerRun {
+    PlannerVariant variant;
+    const Board* board;
+    const std::vector<std::string>* rows;  // to replay a solution found
+    const SolveRequest* request;           // its time limit, position limit and cancel flag
+    uint64_t memoryBytes;
+    std::chrono::steady_clock::time_point start;
+    const std::atomic<bool>* stop;          // another search of the level has the answer
+    std::atomic<uint64_t>* positions;       // stored so far, for the progress shown; may be null
+};
+
+struct PlannerResult {
+    bool solved;
+    std::string solution;
+    int pushes;
+    uint64_t positions;
+    uint64_t peakBytes;
+    bool memoryFull;
+    int mostPacked;  // the most boxes packed along the plan in a position stored
+    PackingPlan plan;
+};
+
+// The share of the time the packing plan may take.
+const double PLAN_SHARE = 1.0 / 6;
+
+// The planners' share of a level's memory. They store whole moves, far
+// fewer positions than the searches on pushes, and forget the dearer of
+// the moves waiting in their cells when memory runs short.
+inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 8; }
+
+void runPlanner(const PlannerRun& run, PlannerResult* result);

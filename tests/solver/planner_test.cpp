@@ -1,0 +1,121 @@
+// The planner on levels small enough to check by hand: the order its plan
+// fills the goals in, the squares that cut boxes off, and its answers, each
+// replayed. The planner alone is asked here; the searches beside it are
+// tested in solver_test.cpp.
+#include <gtest/gtest.h>
+
+#include "solver/board.h"
+#include "solver/plan_hotspots.h"
+#include "solver/plan_packing.h"
+#include "solver/plan_search.h"
+#include "solver/verify.h"
+
+typedef std::vector<std::string> Rows;
+
+static Board measured(const Rows& rows) {
+    Board board;
+    std::string problem;
+    EXPECT_TRUE(readBoard(rows, &board, &problem)) << problem;
+    measureBoard(&board);
+    return board;
+}
+
+// The board's square for a row and column of the rows given: the board has
+// a wall all round.
+static int squareAt(const Board& board, int row, int column) { return (row + 1) * board.width + column + 1; }
+
+static PackingPlan planOf(const Board& board) {
+    PackingPlan plan;
+    planPacking(board, true, 10000, std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, &plan);
+    return plan;
+}
+
+static PlannerResult runAlone(const Board& board, const Rows& rows, int variant) {
+    SolveRequest request = defaultSolveRequest();
+    request.seconds = 20;
+    std::atomic<bool> stop(false);
+    PlannerRun run = {PLANNER_VARIANT[variant], &board, &rows, &request, uint64_t(64) << 20,
+                      std::chrono::steady_clock::now(), &stop, nullptr};
+    PlannerResult result;
+    runPlanner(run, &result);
+    return result;
+}
+
+// A dead end of goals takes its boxes deepest first: once a shallower goal
+// holds a box, nothing passes it.
+TEST(PackingPlan, FillsADeadEndDeepestFirst) {
+    const Rows rows = {"########", "#      #", "# $$$  #", "#     @#", "##.#####", " #.#", " #.#", " ###"};
+    Board board = measured(rows);
+    PackingPlan plan = planOf(board);
+    EXPECT_TRUE(plan.fromPulls);
+    std::vector<uint16_t> deepestFirst = {uint16_t(squareAt(board, 6, 2)), uint16_t(squareAt(board, 5, 2)),
+                                          uint16_t(squareAt(board, 4, 2))};
+    EXPECT_EQ(plan.goalOrder, deepestFirst);
+}
+
+// A goal walled in on both sides can only be filled along its column, from
+// the goal below it: so the middle goal comes before the bottom one, though
+// it is no deeper than the top one, which boxes reach from the side.
+TEST(PackingPlan, FillsAGoalThatOnlyAnotherGoalLeadsToFirst) {
+    const Rows rows = {"#######", "#.    #", "#.# # #", "#.$$$@#", "#     #", "#######"};
+    Board board = measured(rows);
+    PackingPlan plan = planOf(board);
+    EXPECT_TRUE(plan.fromPulls);
+    ASSERT_EQ(plan.goalOrder.size(), 3u);
+    EXPECT_LT(plan.goalRank[squareAt(board, 2, 1)], plan.goalRank[squareAt(board, 3, 1)]);
+    // Every goal is in the order once, and the packed count follows it.
+    std::vector<uint8_t> hasBox(board.squares, 0);
+    EXPECT_EQ(packedInOrder(plan, hasBox), 0);
+    hasBox[plan.goalOrder[1]] = 1;
+    EXPECT_EQ(packedInOrder(plan, hasBox), 0);
+    hasBox[plan.goalOrder[0]] = 1;
+    EXPECT_EQ(packedInOrder(plan, hasBox), 2);
+}
+
+// In a corridor one square wide, a box nearer the goal cuts off the one
+// behind it; the one behind cuts nothing off.
+TEST(Hotspots, ABoxInACorridorCutsOffTheBoxBehindIt) {
+    const Rows rows = {"########", "#@$ $ .#", "########"};
+    Board board = measured(rows);
+    Hotspots hotspots;
+    measureHotspots(board, &hotspots);
+    int near = squareAt(board, 1, 4), far = squareAt(board, 1, 2);
+    EXPECT_TRUE(cutsOff(hotspots, near, far));
+    EXPECT_FALSE(cutsOff(hotspots, far, near));
+    EXPECT_EQ(worstHotspot(hotspots, board, board.boxes.data(), int(board.boxes.size())), 1);
+}
+
+TEST(Planner, SolvesSmallLevelsWithSolutionsThatReplay) {
+    const struct {
+        const char* what;
+        Rows rows;
+    } cases[] = {
+        {"a dead end of goals", {"########", "#      #", "# $$$  #", "#     @#", "##.#####", " #.#", " #.#", " ###"}},
+        {"a goal only another goal leads to", {"#######", "#.    #", "#.# # #", "#.$$$@#", "#     #", "#######"}},
+        {"a room whose deepest goals are round a corner",
+         {" #######", " #@    #", " # $$$ #", " #  $  #", " ### ###", "  #  .#", "  # ..#", "  #  .#", "  #####"}},
+        {"two goals at the end of a passage", {"#########", "#.. $   #", "###$##  #", "  #   @ #", "  #######"}},
+    };
+    for (int variant = 0; variant < PLANNER_VARIANTS; ++variant)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", variant " + std::to_string(variant));
+            Board board = measured(c.rows);
+            PlannerResult result = runAlone(board, c.rows, variant);
+            ASSERT_TRUE(result.solved);
+            Replay replay = replaySolution(c.rows, result.solution);
+            EXPECT_TRUE(replay.solved) << result.solution << ": move " << replay.brokenAt << ", " << replay.why;
+            EXPECT_EQ(replay.pushes, result.pushes);
+        }
+}
+
+// Running out of moves proves nothing to the planner: it answers no more
+// than that it found no solution.
+TEST(Planner, NeverClaimsALevelHasNoSolution) {
+    const Rows rows = {" #######", " #@    #", " # $$$ #", " #  $  #", " ### ###", "   #.#", "   #.##", "   #..#", "   ####"};
+    Board board = measured(rows);
+    for (int variant = 0; variant < PLANNER_VARIANTS; ++variant) {
+        PlannerResult result = runAlone(board, rows, variant);
+        EXPECT_FALSE(result.solved);
+        EXPECT_TRUE(result.solution.empty());
+    }
+}
