@@ -46,7 +46,7 @@ struct Search {
     std::vector<uint16_t> boxes;   // count a node, in node order
     std::vector<uint32_t> slots;   // node + 1 by hash, 0 empty
     std::vector<Entry> open;
-    std::vector<uint64_t> keys;    // a random key per square, for boxes; player keys are mixed in
+    Keys keys;                     // the position's keys, the player's for its exact square
     Layout layout;                 // the boxes of the position worked out
     Freeze freeze;
     std::vector<int> distance;
@@ -55,22 +55,14 @@ struct Search {
     uint64_t peakBytes;
 };
 
-uint64_t mix(uint64_t x) {
-    x ^= x >> 31;
-    x *= 0x7FB5D329728EA185ull;
-    x ^= x >> 27;
-    x *= 0x81DADEF4BC2DD44Dull;
-    return x ^ (x >> 33);
-}
-
 uint64_t boxesHash(const Search& s, const uint16_t* boxes) {
     uint64_t hash = 0;
     for (int i = 0; i < s.count; ++i)
-        hash ^= s.keys[boxes[i]];
+        hash ^= s.keys.box[boxes[i]];
     return hash;
 }
 
-uint64_t withPlayer(uint64_t boxes, int player) { return boxes ^ mix(uint64_t(player) + 0x9E3779B97F4A7C15ull); }
+uint64_t withPlayer(const Search& s, uint64_t boxes, int player) { return boxes ^ s.keys.player[player]; }
 
 uint64_t bytesUsed(const Search& s) {
     return s.nodes.capacity() * sizeof(Node) + s.boxes.capacity() * sizeof(uint16_t) +
@@ -83,7 +75,7 @@ bool sameBoxes(const Search& s, uint32_t node, const uint16_t* boxes) {
 
 // The slot of the position, empty if it is not stored.
 size_t slotOf(const Search& s, const uint16_t* boxes, int player, uint64_t hash) {
-    size_t mask = s.slots.size() - 1, slot = withPlayer(hash, player) & mask;
+    size_t mask = s.slots.size() - 1, slot = withPlayer(s, hash, player) & mask;
     for (;; slot = (slot + 1) & mask) {
         uint32_t held = s.slots[slot];
         if (!held)
@@ -101,7 +93,7 @@ void growSlots(Search& s) {
     size_t mask = s.slots.size() - 1;
     for (uint32_t held : old)
         if (held) {
-            size_t slot = withPlayer(s.nodes[held - 1].hash, s.nodes[held - 1].player) & mask;
+            size_t slot = withPlayer(s, s.nodes[held - 1].hash, s.nodes[held - 1].player) & mask;
             while (s.slots[slot])
                 slot = (slot + 1) & mask;
             s.slots[slot] = held;
@@ -195,17 +187,7 @@ void expand(Search& s, uint32_t node) {
             int box = here[i], behind = box - b.offset[d], to = box + b.offset[d];
             if (s.distance[behind] < 0 || b.wall[to] || s.layout.hasBox[to] || b.dead[to])
                 continue;
-            // The boxes in order with this one moved.
-            int k = 0;
-            for (int j = 0; j < s.count; ++j)
-                if (j != i)
-                    s.child[k++] = here[j];
-            int at = s.count - 1;
-            while (at > 0 && s.child[at - 1] > to) {
-                s.child[at] = s.child[at - 1];
-                --at;
-            }
-            s.child[at] = uint16_t(to);
+            moveBox(here.data(), s.count, i, to, s.child.data());
             // A box frozen off a goal can never be part of a solution.
             shiftBox(s.layout, box, to);
             bool frozen = freezeDeadlock(s.layout, s.freeze, to, false);
@@ -219,7 +201,7 @@ void expand(Search& s, uint32_t node) {
             if (p.ceiling < keyOf(p, pushes, moves, bound))
                 continue;
             uint32_t stored;
-            uint64_t hash = parent.hash ^ s.keys[box] ^ s.keys[to];
+            uint64_t hash = parent.hash ^ s.keys.box[box] ^ s.keys.box[to];
             if (reach(s, s.child.data(), hash, box, node, box, d, pushes, moves, &stored))
                 putOpen(s, stored, bound);
         }
@@ -236,9 +218,7 @@ ExactAnswer searchExactly(const ExactProblem& p) {
     s.board = p.board;
     s.count = int(p.boxes.size());
     const Board& b = *p.board;
-    s.keys.resize(b.squares);
-    for (int i = 0; i < b.squares; ++i)
-        s.keys[i] = mix(uint64_t(i) * 0x2545F4914F6CDD1Dull + 1);
+    makeKeys(s.keys, b.squares);
     s.slots.assign(1 << 12, 0);
     startLayout(s.layout, b);
     startFreeze(s.freeze, b.squares);

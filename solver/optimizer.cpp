@@ -10,6 +10,7 @@
 #include <map>
 
 #include "solver/exact_search.h"
+#include "solver/position.h"
 
 namespace {
 
@@ -54,11 +55,10 @@ bool pushesOf(const Board& b, const std::string& moves, std::vector<std::pair<in
 std::vector<Step> stepsOf(const Board& b, const std::vector<std::pair<int, int>>& pushes) {
     std::vector<Step> steps(1, Step{b.boxes, b.player});
     for (const std::pair<int, int>& push : pushes) {
-        Step next = steps.back();
-        int to = push.first + b.offset[push.second];
-        *std::find(next.boxes.begin(), next.boxes.end(), uint16_t(push.first)) = uint16_t(to);
-        std::sort(next.boxes.begin(), next.boxes.end());
-        next.player = push.first;
+        const std::vector<uint16_t>& boxes = steps.back().boxes;
+        Step next = {boxes, push.first};
+        int which = int(std::find(boxes.begin(), boxes.end(), uint16_t(push.first)) - boxes.begin());
+        moveBox(boxes.data(), int(boxes.size()), which, push.first + b.offset[push.second], next.boxes.data());
         steps.push_back(next);
     }
     return steps;
