@@ -253,13 +253,8 @@ int importCommand(const Options& options) {
         std::vector<const TextLevel*> chosen = selectLevels(levels, options.level, &error);
         if (chosen.empty())
             return fail(shown + ": " + error);
-        if (chosen.size() > 1) {
-            std::string numbers;
-            for (const TextLevel* each : chosen)
-                numbers += (numbers.empty() ? "" : ", ") + std::to_string(each->number);
-            return fail(shown + ": " + std::to_string(chosen.size()) + " levels are titled \"" + options.level +
-                        "\" (" + numbers + "): pick one with --level N");
-        }
+        if (chosen.size() > 1)
+            return fail(shown + ": " + severalTitledProblem(chosen, options.level));
         level = chosen[0];
     } else if (levels.size() > 1) {
         return fail(shown + ": the text holds " + std::to_string(levels.size()) +

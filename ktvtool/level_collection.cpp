@@ -279,3 +279,11 @@ std::vector<const TextLevel*> selectLevels(const std::vector<TextLevel>& levels,
     }
     return chosen;
 }
+
+std::string severalTitledProblem(const std::vector<const TextLevel*>& chosen, const std::string& selector) {
+    std::string numbers;
+    for (const TextLevel* each : chosen)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(each->number);
+    return std::to_string(chosen.size()) + " levels are titled \"" + selector + "\" (" + numbers +
+           "): pick one with --level N";
+}

@@ -31,6 +31,10 @@ std::vector<TextLevel> readLevelCollection(const std::string& text);
 std::vector<const TextLevel*> selectLevels(const std::vector<TextLevel>& levels, const std::string& selector,
                                            std::string* error);
 
+// Why a selector that names several levels, `chosen`, cannot be taken by a
+// command that wants one: their count and numbers, and what to do.
+std::string severalTitledProblem(const std::vector<const TextLevel*>& chosen, const std::string& selector);
+
 // Valid UTF-8 as is, anything else read as Windows-1252: titles come in
 // either from files written on any system.
 std::string utf8OfTextTitle(const std::string& bytes);

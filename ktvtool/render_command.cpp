@@ -32,11 +32,7 @@ const TextLevel* chosenLevel(const std::vector<TextLevel>& levels, const RenderO
     }
     std::vector<const TextLevel*> chosen = selectLevels(levels, options.level, error);
     if (chosen.size() > 1) {
-        std::string numbers;
-        for (const TextLevel* each : chosen)
-            numbers += (numbers.empty() ? "" : ", ") + std::to_string(each->number);
-        *error = std::to_string(chosen.size()) + " levels are titled \"" + options.level + "\" (" + numbers +
-                 "): pick one with --level N";
+        *error = severalTitledProblem(chosen, options.level);
         return nullptr;
     }
     return chosen.empty() ? nullptr : chosen[0];
