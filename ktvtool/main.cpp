@@ -286,7 +286,6 @@ static void addOptimize(CLI::App& app, Options* options) {
         ->required()
         ->type_name("");
     addLevel(command, options, "the level: its number from 1, or its title");
-    options->solving.metric = METRIC_MOVES;
     command->add_option_function<std::string>(
         "--metric",
         [options](const std::string& value) {

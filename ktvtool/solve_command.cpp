@@ -264,7 +264,7 @@ SolveSettings defaultSolveSettings() {
     settings.memoryBytes = std::min(std::min(memory, LARGEST_DEFAULT_MEMORY), largestMemory());
     settings.jobs = std::min(machineCores(), LARGEST_JOBS);
     settings.optimal = false;
-    settings.metric = METRIC_PUSHES;
+    settings.metric = METRIC_MOVES;  // optimize's default; solve --optimal always names one
     return settings;
 }
 
