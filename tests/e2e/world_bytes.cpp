@@ -52,12 +52,19 @@ bool writeFileBytes(const char* path, const unsigned char* bytes, size_t length)
     return true;
 }
 
+// The driver reads a target while the editor may be putting its new file in
+// that place: shared for deletion too, so that the editor's replace never
+// fails because the driver happened to be looking.
 bool readFileBytes(const char* path, unsigned char* bytes, size_t size, size_t* length) {
-    FILE* stream = fopen(path, "rb");
-    if (!stream)
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    *length = fread(bytes, 1, size, stream);
-    fclose(stream);
+    *length = 0;
+    DWORD got = 0;
+    while (*length < size && ReadFile(file, bytes + *length, DWORD(size - *length), &got, NULL) && got > 0)
+        *length += got;
+    CloseHandle(file);
     return true;
 }
 
