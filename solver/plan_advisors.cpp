@@ -7,7 +7,9 @@ bool better(const Features& x, const Features& y) {
         return x.packed > y.packed;
     if (x.parts != y.parts)
         return x.parts < y.parts;
-    return x.links < y.links;
+    if (x.links != y.links)
+        return x.links < y.links;
+    return x.cutOff < y.cutOff;
 }
 
 unsigned pushesOf(const Layout& l, const std::vector<uint32_t>& reach, uint32_t stamp, int square) {

@@ -63,3 +63,17 @@ int worstHotspot(const Hotspots& h, const Board& b, const uint16_t* boxes, int c
     }
     return worst;
 }
+
+int cutOffBoxes(const Hotspots& h, const Board& b, const uint16_t* boxes, int count) {
+    int cut = 0;
+    for (int j = 0; j < count; ++j) {
+        if (b.goal[boxes[j]])
+            continue;
+        for (int i = 0; i < count; ++i)
+            if (i != j && cutsOff(h, boxes[i], boxes[j])) {
+                ++cut;
+                break;
+            }
+    }
+    return cut;
+}

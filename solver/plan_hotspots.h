@@ -27,6 +27,8 @@ inline bool cutsOff(const Hotspots& h, int wallSquare, int boxSquare) {
 // off by one, of the boxes marked in `hasBox` among `boxes`; boxes on goals
 // are never counted as cut off.
 int hotspotPairs(const Hotspots& h, const Board& board, const uint16_t* boxes, int count, int square);
+// The boxes off goals that another box cuts off from every goal.
+int cutOffBoxes(const Hotspots& h, const Board& board, const uint16_t* boxes, int count);
 // The box cutting the most others off, as an index into `boxes`; -1 when
 // none cuts any.
 int worstHotspot(const Hotspots& h, const Board& board, const uint16_t* boxes, int count);

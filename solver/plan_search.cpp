@@ -1,6 +1,7 @@
 #include "solver/plan_search.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "solver/corral.h"
 #include "solver/deadlock.h"
@@ -77,21 +78,21 @@ struct Planner : Layout {
     std::vector<Candidate> candidates;
     std::vector<uint16_t> child;
     std::vector<PlanCell> cells;
-    std::vector<int> cellOfKey;       // by features: see cellFor
+    std::unordered_map<uint64_t, int> cellOfKey;  // by features: see cellFor
     size_t nextCell;
     uint32_t solution;
     int mostPacked;
 };
 
 int cellFor(Planner& p, const Features& f) {
-    int linkValues = p.run->variant.roomLinks ? MOST_LINKS + 1 : 1;
-    int key = ((f.outOfPlan * (p.goalCount + 1) + f.packed) * (MOST_PARTS + 1) + f.parts) * linkValues + f.links;
-    if (p.cellOfKey[key] < 0) {
-        p.cellOfKey[key] = int(p.cells.size());
+    uint64_t key = uint64_t(f.outOfPlan) << 32 | uint64_t(f.packed) << 24 | uint64_t(f.parts) << 16 |
+                   uint64_t(f.links) << 8 | f.cutOff;
+    auto found = p.cellOfKey.emplace(key, int(p.cells.size()));
+    if (found.second) {
         p.cells.push_back(PlanCell{f, {}});
-        p.table.openBytes += sizeof(PlanCell);
+        p.table.openBytes += sizeof(PlanCell) + 4 * sizeof(uint64_t);
     }
-    return p.cellOfKey[key];
+    return found.first->second;
 }
 
 // The cell of the best features on the position's path: a move that makes
@@ -104,12 +105,12 @@ int cellOfChild(Planner& p, int parentCell, const Features& f) {
 }
 
 // The features of the position laid out, its player's floor walked
-// (childReach); `onGoals` its boxes on goals.
-Features featuresOf(Planner& p, int onGoals) {
+// (childReach): its boxes `boxes`, `onGoals` of them on goals.
+Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals) {
     int packed = packedInOrder(p.plan, p.hasBox);
     int links = p.run->variant.roomLinks ? std::min(blockedLinks(p.roomDead.rooms, p.hasBox), MOST_LINKS) : 0;
     Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(floorParts(p)),
-                  uint8_t(links)};
+                  uint8_t(links), uint8_t(cutOffBoxes(p.hotspots, *p.board, boxes, p.boxCount))};
     return f;
 }
 
@@ -138,7 +139,7 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     putBoxes(p, boxes, p.boxCount);
     walkChild(p, node.player);
     int onGoals = boxesOnGoals(b, boxes, p.boxCount);
-    Features now = featuresOf(p, onGoals);
+    Features now = featuresOf(p, boxes, onGoals);
     walkReach(p, node.player);
     choosePushes(p, p.freeze, p.corrals, boxes, node.player, p.pushes);
     std::vector<unsigned> first(p.boxCount, 0);
@@ -161,8 +162,8 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
                 return;
             if (repairedCost(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4) >= BIG)
                 return;
-            Features f = featuresOf(p, onGoals - b.goal[from] + b.goal[to]);
             moveBox(boxes, p.boxCount, i, to, p.child.data());
+            Features f = featuresOf(p, p.child.data(), onGoals - b.goal[from] + b.goal[to]);
             uint64_t hash = movedHash(p.keys, node.hash, node.player, from, to, lowest);
             if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
                 return;
@@ -282,15 +283,13 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     startMatchingTables(p.childMatch, p.boxCount, p.goalCount);
     p.child.assign(p.boxCount, 0);
     p.canPush.assign(p.boxCount, 0);
-    p.cellOfKey.assign(size_t(p.goalCount + 1) * (p.goalCount + 1) * (MOST_PARTS + 1) *
-                           (run.variant.roomLinks ? MOST_LINKS + 1 : 1),
-                       -1);
+    p.cellOfKey.clear();
     p.nextCell = 0;
     p.solution = NONE;
     p.mostPacked = 0;
     p.table.fixedBytes = forwardFixedBytes(b, p.boxCount, p.goalCount, corralBytes(p.corrals), 1) +
                          uint64_t(b.squares) * 4 * 8 + p.hotspots.cuts.size() * 8 +
-                         p.cellOfKey.size() * sizeof(int) + p.roomDead.rooms.roomOf.size() * 2 * sizeof(int);
+                         p.roomDead.rooms.roomOf.size() * 2 * sizeof(int);
     p.table.fixedBytes += roomDeadlockBytes(p.roomDead);
 }
 
@@ -299,7 +298,7 @@ bool storeRoot(Planner& p) {
     putBoxes(p, b.boxes.data(), p.boxCount);
     Node root = {};
     root.player = walkChild(p, b.player);
-    Features f = featuresOf(p, boxesOnGoals(b, b.boxes.data(), p.boxCount));
+    Features f = featuresOf(p, b.boxes.data(), boxesOnGoals(b, b.boxes.data(), p.boxCount));
     liftBoxes(p, b.boxes.data(), p.boxCount);
     root.hash = positionHash(p.keys, b.boxes.data(), p.boxCount, root.player);
     root.parent = NONE;

@@ -70,6 +70,26 @@ TEST(Hotspots, ABoxInACorridorCutsOffTheBoxBehindIt) {
     EXPECT_TRUE(cutsOff(hotspots, near, far));
     EXPECT_FALSE(cutsOff(hotspots, far, near));
     EXPECT_EQ(worstHotspot(hotspots, board, board.boxes.data(), int(board.boxes.size())), 1);
+    EXPECT_EQ(cutOffBoxes(hotspots, board, board.boxes.data(), int(board.boxes.size())), 1);
+}
+
+// Side by side in a room, neither box stands in the other's way; and a box
+// already on a goal is never counted as cut off.
+TEST(Hotspots, BoxesWithAWayRoundOrOnGoalsAreNotCutOff) {
+    const struct {
+        Rows rows;
+        int cutOff;
+    } cases[] = {
+        {{"#######", "#     #", "# $$  #", "#   ..#", "#@    #", "#######"}, 0},
+        {{"########", "#@* $ .#", "########"}, 0},
+        {{"########", "#@$ $..#", "########"}, 1},
+    };
+    for (const auto& c : cases) {
+        Board board = measured(c.rows);
+        Hotspots hotspots;
+        measureHotspots(board, &hotspots);
+        EXPECT_EQ(cutOffBoxes(hotspots, board, board.boxes.data(), int(board.boxes.size())), c.cutOff) << c.rows[1];
+    }
 }
 
 TEST(Planner, SolvesSmallLevelsWithSolutionsThatReplay) {
