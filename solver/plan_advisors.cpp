@@ -9,7 +9,9 @@ bool better(const Features& x, const Features& y) {
         return x.parts < y.parts;
     if (x.links != y.links)
         return x.links < y.links;
-    return x.cutOff < y.cutOff;
+    if (x.cutOff != y.cutOff)
+        return x.cutOff < y.cutOff;
+    return x.stuck < y.stuck;
 }
 
 unsigned pushesOf(const Layout& l, const std::vector<uint32_t>& reach, uint32_t stamp, int square) {

@@ -19,7 +19,7 @@
 // links between rooms (rooms.h) a box stands in, up to MOST_LINKS; boxes
 // another box cuts off from every goal (plan_hotspots.h).
 struct Features {
-    uint8_t outOfPlan, packed, parts, links, cutOff;
+    uint8_t outOfPlan, packed, parts, links, cutOff, stuck;
 };
 const int MOST_LINKS = 15;
 

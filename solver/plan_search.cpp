@@ -20,13 +20,15 @@
 // levels solved and gain some. The explorer and the opener each lose levels
 // in most variants while a variant of its own gains some: the explorer
 // keeps to the one that only ever goes round the cells, the opener to the
-// one with boxes out of plan left uncounted.
+// one with boxes out of plan left uncounted. Boxes no push reaches are
+// counted by all but that last one, which alone solves classic 16 without
+// them while the others need them for 23 and 28.
 const unsigned ROOM_ADVISOR = 1u << ADVISE_ROOMS;
 const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
-    {true, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
-    {true, true, false, true, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_EXPLORER)},
-    {false, false, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
-    {true, false, true, true, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_OPENER)},
+    {true, true, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
+    {true, true, false, true, true, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_EXPLORER)},
+    {false, false, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
+    {true, false, true, true, false, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_OPENER)},
 };
 
 // A planner for every three threads spare, one at least: the searches on
@@ -86,7 +88,7 @@ struct Planner : Layout {
 
 int cellFor(Planner& p, const Features& f) {
     uint64_t key = uint64_t(f.outOfPlan) << 32 | uint64_t(f.packed) << 24 | uint64_t(f.parts) << 16 |
-                   uint64_t(f.links) << 8 | f.cutOff;
+                   uint64_t(f.links) << 8 | f.cutOff | uint64_t(f.stuck) << 40;
     auto found = p.cellOfKey.emplace(key, int(p.cells.size()));
     if (found.second) {
         p.cells.push_back(PlanCell{f, {}});
@@ -110,7 +112,9 @@ Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals) {
     int packed = packedInOrder(p.plan, p.hasBox);
     int links = p.run->variant.roomLinks ? std::min(blockedLinks(p.roomDead.rooms, p.hasBox), MOST_LINKS) : 0;
     Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(floorParts(p)),
-                  uint8_t(links), uint8_t(cutOffBoxes(p.hotspots, *p.board, boxes, p.boxCount))};
+                  uint8_t(links), uint8_t(cutOffBoxes(p.hotspots, *p.board, boxes, p.boxCount)), 0};
+    for (int i = 0; p.run->variant.stuckBoxes && i < p.boxCount; ++i)
+        f.stuck += !p.board->goal[boxes[i]] && pushesOf(p, p.childReach, p.childStamp, boxes[i]) == 0;
     return f;
 }
 

@@ -32,6 +32,7 @@ struct PlannerVariant {
     bool outOfPlan;  // boxes on goals out of the plan's order count against a position
     bool bestCellTurns;  // every other turn goes to the best cell, else all go round the cells
     bool roomLinks;      // links between rooms a box blocks count against a position
+    bool stuckBoxes;     // boxes off goals that cannot be pushed at all count against it
     unsigned advisors;   // bit Advisor for each advisor heard
 };
 const int PLANNER_VARIANTS = 4;

@@ -103,3 +103,21 @@ TEST(PlannerAdvisors, NoneAdvisesAMoveThatPacksFewer) {
             EXPECT_EQ(move.opened > 0, advice.boxes[move.box] == squareAt(board, c.from));
     }
 }
+
+// The explorer's level again, for the features the boxes give it: the box in
+// the door cuts the two above off from the goals, and the box over it cuts
+// it off in turn, as the only push it can take is down from there; nor can
+// any push reach it until that box moves.
+TEST(PlannerAdvisors, FeaturesCountTheBoxesCutOffAndThoseNoPushReaches) {
+    const Rows rows = {"#########", "#@      #", "#  $    #", "#   $   #", "####$####",
+                       "#       #", "#  ...  #", "#       #", "#########"};
+    Board board = measured(rows);
+    StartAdvice advice = adviceAtStart(board, rows, true);
+    ASSERT_TRUE(PLANNER_VARIANT[0].stuckBoxes);
+    EXPECT_EQ(advice.now.cutOff, 3);
+    EXPECT_EQ(advice.now.stuck, 1);
+    for (const Candidate& move : advice.moves) {
+        bool freesTheDoor = advice.boxes[move.box] == squareAt(board, 3, 4);
+        EXPECT_EQ(move.features.stuck, freesTheDoor ? 0 : 1) << "box " << int(move.box) << " to " << move.to;
+    }
+}
