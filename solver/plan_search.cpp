@@ -353,12 +353,18 @@ void runPlanner(const PlannerRun& run, PlannerResult* result) {
     if (!storeRoot(p))
         return;
     expand(p, 0);
+    auto noteAt = run.start;
     for (uint64_t turn = 0; p.solution == NONE; ++turn) {
         if ((turn & 15) == 0) {
             if (timeIsUp(p))
                 break;
             if (run.positions)
                 run.positions->store(p.table.nodeCount);
+            auto now = std::chrono::steady_clock::now();
+            if (run.noted && now >= noteAt) {
+                noteAt = now + std::chrono::milliseconds(500);
+                run.noted(run.notedContext, std::chrono::duration<double>(now - run.start).count());
+            }
         }
         int cell = cellForTurn(p, turn);
         if (cell < 0)

@@ -49,6 +49,10 @@ struct PlannerRun {
     std::chrono::steady_clock::time_point start;
     const std::atomic<bool>* stop;          // another search of the level has the answer
     std::atomic<uint64_t>* positions;       // stored so far, for the progress shown; may be null
+    // Called about twice a second once `positions` is set, to show the
+    // progress where no search on pushes shows it; may be null.
+    void (*noted)(void* context, double seconds);
+    void* notedContext;
 };
 
 struct PlannerResult {

@@ -57,12 +57,9 @@ struct Level {
 // Planner k answers as runner PLANNER + k.
 const int PLANNER = SOLVER_THREADS;
 
-void noteRunner(void* context, const SolveProgress& progress) {
-    Runner& runner = *static_cast<Runner*>(context);
-    runner.positions.store(progress.positions);
-    runner.bytes.store(progress.bytes);
-    const Level& level = *runner.level;
-    SolveProgress all = {0, 0, progress.seconds};
+// What all the level's searches have stored, shown as its progress.
+void noteLevel(const Level& level, double seconds) {
+    SolveProgress all = {0, 0, seconds};
     for (int k = 0; k < level.planners; ++k)
         all.positions += level.plannerPositions[k].load();
     for (int i = 0; i < level.count; ++i) {
@@ -72,6 +69,15 @@ void noteRunner(void* context, const SolveProgress& progress) {
     if (level.request->progress)
         level.request->progress(level.request->progressContext, all);
 }
+
+void noteRunner(void* context, const SolveProgress& progress) {
+    Runner& runner = *static_cast<Runner*>(context);
+    runner.positions.store(progress.positions);
+    runner.bytes.store(progress.bytes);
+    noteLevel(*runner.level, progress.seconds);
+}
+
+void notePlanners(void* context, double seconds) { noteLevel(*static_cast<const Level*>(context), seconds); }
 
 // Sets the search up for the stage, with a search from the end to meet when
 // the stage takes one.
@@ -150,8 +156,12 @@ void runStages(void* context, int index) {
 
 // A planner on a thread of its own: only a solution that replays answers.
 void runPlanning(Level& level, int k) {
-    PlannerRun run = {PLANNER_VARIANT[k], level.board,   level.rows, level.request, level.plannerBytes,
-                      level.start,        &level.stop, &level.plannerPositions[k]};
+    // With no search on pushes to show the level's progress, the first
+    // planner shows it.
+    bool showing = k == 0 && level.count == 0;
+    PlannerRun run = {PLANNER_VARIANT[k], level.board, level.rows, level.request, level.plannerBytes,
+                      level.start, &level.stop, &level.plannerPositions[k], showing ? notePlanners : nullptr,
+                      &level};
     PlannerResult planned;
     runPlanner(run, &planned);
     SolveResult& result = level.plannerResults[k];

@@ -22,7 +22,7 @@ static PlannerResult runAlone(const Board& board, const Rows& rows, int variant)
     request.seconds = 20;
     std::atomic<bool> stop(false);
     PlannerRun run = {PLANNER_VARIANT[variant], &board, &rows, &request, uint64_t(64) << 20,
-                      std::chrono::steady_clock::now(), &stop, nullptr};
+                      std::chrono::steady_clock::now(), &stop, nullptr, nullptr, nullptr};
     PlannerResult result;
     runPlanner(run, &result);
     return result;

@@ -214,6 +214,27 @@ TEST(Solver, NeedsNoHandToComeWhenThreadsLentRunOneAfterAnother) {
     expectReplays(levels.back(), solveLevel(levels.back(), request));
 }
 
+// With no search on pushes to report how far a level has got, the planners
+// report it themselves.
+static void noteProgress(void* context, const SolveProgress& progress) {
+    *static_cast<uint64_t*>(context) = std::max(*static_cast<uint64_t*>(context), progress.positions);
+}
+
+TEST(Solver, PlannersAloneShowTheirProgress) {
+    std::vector<Rows> levels = readSample(SOLVER_FIXTURES "/microban-sample.txt");
+    ASSERT_FALSE(levels.empty());
+    SolveRequest request = defaultSolveRequest();
+    request.memoryBytes = uint64_t(64) << 20;
+    request.runTogether = runOneAfterAnother;
+    request.threads = 2;
+    request.cores = CORES_PLANNER;
+    uint64_t shown = 0;
+    request.progress = noteProgress;
+    request.progressContext = &shown;
+    expectReplays(levels.back(), solveLevel(levels.back(), request));
+    EXPECT_GT(shown, 0u);
+}
+
 // A box at a room's door is taken through the room in one move, turns and
 // all; the pushes of that move must replay one by one, and a room whose far
 // goal no box can reach is still proved hopeless.
