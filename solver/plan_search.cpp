@@ -125,8 +125,33 @@ int boxesOnGoals(const Board& b, const uint16_t* boxes, int count) {
     return on;
 }
 
+// With its memory nearly used up, each cell forgets the dearer half of the
+// moves waiting in it: the planner proves nothing by its moves, and the
+// cheap ones are where it goes next.
+void forgetDearMoves(Planner& p) {
+    for (PlanCell& cell : p.cells) {
+        std::vector<WaitingMove>& heap = cell.waiting;
+        size_t before = heap.capacity();
+        std::sort(heap.begin(), heap.end(), [](const WaitingMove& x, const WaitingMove& y) { return laterThan(y, x); });
+        heap.resize(heap.size() / 2);
+        std::vector<WaitingMove>(heap).swap(heap);
+        std::make_heap(heap.begin(), heap.end(), laterThan);
+        p.table.openBytes -= (before - heap.capacity()) * sizeof(WaitingMove);
+    }
+}
+
+// Whether the planner is to forget moves before `more` bytes more.
+bool forgetsBefore(const Planner& p, uint64_t more) {
+    uint64_t memory = p.run->memoryBytes;
+    return tableBytes(p.table) + more > memory / 10 * 9 && p.table.openBytes > memory / 5;
+}
+
 void wait(Planner& p, int cell, const WaitingMove& move) {
     std::vector<WaitingMove>& heap = p.cells[cell].waiting;
+    // A heap grows by doubling, which in the best cell alone can take more
+    // than the memory left: the planner forgets before, not after.
+    if (heap.size() == heap.capacity() && forgetsBefore(p, heap.capacity() * sizeof(WaitingMove)))
+        forgetDearMoves(p);
     size_t before = heap.capacity();
     heap.push_back(move);
     std::push_heap(heap.begin(), heap.end(), laterThan);
@@ -250,21 +275,6 @@ int cellForTurn(Planner& p, uint64_t turn) {
     return best;
 }
 
-// With its memory nearly used up, each cell forgets the dearer half of the
-// moves waiting in it: the planner proves nothing by its moves, and the
-// cheap ones are where it goes next.
-void forgetDearMoves(Planner& p) {
-    for (PlanCell& cell : p.cells) {
-        std::vector<WaitingMove>& heap = cell.waiting;
-        size_t before = heap.capacity();
-        std::sort(heap.begin(), heap.end(), [](const WaitingMove& x, const WaitingMove& y) { return laterThan(y, x); });
-        heap.resize(heap.size() / 2);
-        std::vector<WaitingMove>(heap).swap(heap);
-        std::make_heap(heap.begin(), heap.end(), laterThan);
-        p.table.openBytes -= (before - heap.capacity()) * sizeof(WaitingMove);
-    }
-}
-
 bool timeIsUp(const Planner& p) {
     const SolveRequest& r = *p.run->request;
     double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.run->start).count();
@@ -373,7 +383,7 @@ void runPlanner(const PlannerRun& run, PlannerResult* result) {
         std::pop_heap(heap.begin(), heap.end(), laterThan);
         WaitingMove move = heap.back();
         heap.pop_back();
-        if (tableBytes(p.table) > run.memoryBytes / 10 * 9 && p.table.openBytes > run.memoryBytes / 5)
+        if (forgetsBefore(p, 0))
             forgetDearMoves(p);
         if (!makeMove(p, move) || tableBytes(p.table) > run.memoryBytes) {
             result->memoryFull = true;
