@@ -101,21 +101,23 @@ int fewestOf(const Advising& a, uint8_t Features::*count) {
 int packingAdvice(const Advising& a) {
     const std::vector<Candidate>& c = *a.moves;
     int packing = NO_ADVICE;
+    // The plan parks boxes before the next goal for a reason (the goal
+    // would shut them out): only the first parking square still empty is
+    // wanted, as the plan filled them in this order.
+    if (a.now.packed < int(a.plan->parkBefore.size()))
+        for (uint16_t park : a.plan->parkBefore[a.now.packed]) {
+            if (a.layout->hasBox[park])
+                continue;
+            for (size_t k = 0; k < c.size(); ++k)
+                if (c[k].to == park && c[k].features.packed >= a.now.packed && betterChoice(c, int(k), packing))
+                    packing = int(k);
+            break;
+        }
+    if (packing != NO_ADVICE)
+        return packing;
     for (size_t k = 0; k < c.size(); ++k)
         if (c[k].features.packed > a.now.packed && betterChoice(c, int(k), packing))
             packing = int(k);
-    if (packing != NO_ADVICE || a.now.packed >= int(a.plan->parkBefore.size()))
-        return packing;
-    // Only the first parking square still empty is wanted: the plan filled
-    // them in this order.
-    for (uint16_t park : a.plan->parkBefore[a.now.packed]) {
-        if (a.layout->hasBox[park])
-            continue;
-        for (size_t k = 0; k < c.size(); ++k)
-            if (c[k].to == park && c[k].features.packed >= a.now.packed && betterChoice(c, int(k), packing))
-                packing = int(k);
-        break;
-    }
     return packing;
 }
 

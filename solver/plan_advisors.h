@@ -78,8 +78,8 @@ const unsigned FIRST_ADVISORS = (1u << ADVISE_PACKING) | (1u << ADVISE_CONNECTIV
 // Each advisor's move, as an index into the moves, or NO_ADVICE.
 const int NO_ADVICE = -1;
 
-// The next goal of the plan filled; or else a parking square it wants
-// filled before that goal.
+// The first parking square the plan wants filled before its next goal,
+// while one is empty and a box can go there; else the next goal filled.
 int packingAdvice(const Advising& a);
 // The move joining the most of the player's floor.
 int connectivityAdvice(const Advising& a);

@@ -121,3 +121,29 @@ TEST(PlannerAdvisors, FeaturesCountTheBoxesCutOffAndThoseNoPushReaches) {
         EXPECT_EQ(move.features.stuck, freesTheDoor ? 0 : 1) << "box " << int(move.box) << " to " << move.to;
     }
 }
+
+// A plan that parks a box before its first goal is followed in that order:
+// while the parking square is empty the packing advisor sends a box there,
+// though another move would fill the goal at once; once it holds a box,
+// the goal comes next.
+TEST(PlannerAdvisors, PackingParksFirstWhereThePlanParks) {
+    const Rows rows = {"#######", "#@ $ .#", "#  $  #", "#######"};
+    Board board = measured(rows);
+    Layout layout;
+    startLayout(layout, board);
+    int goal = squareAt(board, 1, 5), park = squareAt(board, 2, 1);
+    PackingPlan plan;
+    plan.goalOrder = {uint16_t(goal)};
+    plan.goalRank.assign(board.squares, -1);
+    plan.goalRank[goal] = 0;
+    plan.parkBefore = {{uint16_t(park)}, {}};
+    Features now = {0, 0, 1, 0, 0, 0};
+    Features packs = now, parks = now;
+    packs.packed = 1;
+    std::vector<Candidate> moves = {{0, 1, uint16_t(goal), 0, packs, 0}, {1, 3, uint16_t(park), 0, parks, 0}};
+    putBoxes(layout, board.boxes.data(), int(board.boxes.size()));
+    Advising asked = {&layout, &plan, nullptr, board.boxes.data(), now, &moves};
+    EXPECT_EQ(packingAdvice(asked), 1);
+    layout.hasBox[park] = 1;
+    EXPECT_EQ(packingAdvice(asked), 0);
+}
