@@ -204,14 +204,18 @@ static void runOneAfterAnother(int count, void (*work)(void*, int), void* contex
         work(context, i);
 }
 
-TEST(Solver, NeedsNoHandToComeWhenThreadsLentRunOneAfterAnother) {
-    std::vector<Rows> levels = readSample(SOLVER_FIXTURES "/microban-sample.txt");
-    ASSERT_FALSE(levels.empty());
+static SolveRequest lentOneAfterAnother(int threads) {
     SolveRequest request = defaultSolveRequest();
     request.memoryBytes = uint64_t(64) << 20;
     request.runTogether = runOneAfterAnother;
-    request.threads = SOLVER_THREADS * 3;
-    expectReplays(levels.back(), solveLevel(levels.back(), request));
+    request.threads = threads;
+    return request;
+}
+
+TEST(Solver, NeedsNoHandToComeWhenThreadsLentRunOneAfterAnother) {
+    std::vector<Rows> levels = readSample(SOLVER_FIXTURES "/microban-sample.txt");
+    ASSERT_FALSE(levels.empty());
+    expectReplays(levels.back(), solveLevel(levels.back(), lentOneAfterAnother(SOLVER_THREADS * 3)));
 }
 
 // With no search on pushes to report how far a level has got, the planners
@@ -223,10 +227,7 @@ static void noteProgress(void* context, const SolveProgress& progress) {
 TEST(Solver, PlannersAloneShowTheirProgress) {
     std::vector<Rows> levels = readSample(SOLVER_FIXTURES "/microban-sample.txt");
     ASSERT_FALSE(levels.empty());
-    SolveRequest request = defaultSolveRequest();
-    request.memoryBytes = uint64_t(64) << 20;
-    request.runTogether = runOneAfterAnother;
-    request.threads = 2;
+    SolveRequest request = lentOneAfterAnother(2);
     request.cores = CORES_PLANNER;
     uint64_t shown = 0;
     request.progress = noteProgress;
