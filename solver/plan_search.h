@@ -72,9 +72,11 @@ const double PLAN_SHARE = 1.0 / 6;
 // The planners' share of a level's memory. They store whole moves, far
 // fewer positions than the searches on pushes, and forget the dearer of
 // the moves waiting in their cells when memory runs short; but what they
-// forget they search again, and with an eighth (128 MiB each of the default
-// 4 GiB) classic 23 took a planner twice the positions it takes with 256.
-inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 4; }
+// forget they search again: with an eighth (128 MiB each of the default
+// 4 GiB) classic 23 took a planner 588,108 positions, with 192 MiB 266,552.
+// More would starve the search on pushes, which needs 3.1 GB for
+// grigorusha 1.
+inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 16 * 3; }
 
 void runPlanner(const PlannerRun& run, PlannerResult* result);
 
