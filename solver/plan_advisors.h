@@ -17,7 +17,8 @@
 // A position's features: boxes on goals out of the plan's order, which
 // must move again; boxes packed in its order; parts of the player's floor;
 // links between rooms (rooms.h) a box stands in, up to MOST_LINKS; boxes
-// another box cuts off from every goal (plan_hotspots.h).
+// another box cuts off from every goal (plan_hotspots.h); boxes off goals
+// no push reaches, where a planner variant counts them.
 struct Features {
     uint8_t outOfPlan, packed, parts, links, cutOff, stuck;
 };
@@ -25,7 +26,7 @@ const int MOST_LINKS = 15;
 
 // The order features rank positions and cells in: fewer boxes out of plan,
 // then more packed, then fewer parts, then fewer links blocked, then fewer
-// boxes cut off.
+// boxes cut off, then fewer out of any push's reach.
 bool better(const Features& x, const Features& y);
 
 // A move worked out of a position: box `box` (an index into its boxes)

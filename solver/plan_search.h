@@ -1,8 +1,9 @@
 // The planner: a search on whole-box moves (plan_moves.h) steered by
 // features of positions rather than by distance. A position's features are
 // the boxes packed along the packing plan (plan_packing.h), the parts
-// its boxes cut the player's floor into, and the boxes other boxes cut off
-// from every goal (plan_hotspots.h); positions sharing them share a cell.
+// its boxes cut the player's floor into, the boxes other boxes cut off
+// from every goal (plan_hotspots.h) and, in most variants, those no push
+// reaches; positions sharing them share a cell.
 // Each cell keeps the moves of its positions waiting, cheapest first, and
 // the search takes a cell in turn and then the best cell, alternately,
 // so no one region of feature space starves the others. A move's cost is
