@@ -23,6 +23,11 @@ struct Unpacking : Layout {
     std::vector<int> farFromGoals;  // pushes from the nearest goal, other boxes ignored
     std::unordered_set<uint64_t> seen;
     std::vector<PlanStep> line;     // the steps from the end on the way searched, as pulls
+    // The line that emptied every goal with the fewest boxes left standing
+    // off the sink, for when no line takes them all off: its goal order
+    // holds, only the first moves of those boxes are left to the planner.
+    std::vector<PlanStep> emptiedGoals;
+    size_t fewestLeft;
     uint64_t nodes, mostNodes;
     std::chrono::steady_clock::time_point deadline;
     const std::atomic<bool>* stop;
@@ -92,6 +97,11 @@ void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, s
 bool unpack(Unpacking& u, const std::vector<uint16_t>& boxes, int player) {
     if (boxes.empty())
         return true;
+    if (boxes.size() < u.fewestLeft &&
+        std::none_of(boxes.begin(), boxes.end(), [&](uint16_t box) { return u.board->goal[box]; })) {
+        u.fewestLeft = boxes.size();
+        u.emptiedGoals = u.line;
+    }
     if (++u.nodes > u.mostNodes || ((u.nodes & 63) == 0 && (std::chrono::steady_clock::now() >= u.deadline ||
                                                             (u.stop && u.stop->load())))) {
         u.givenUp = true;
@@ -148,6 +158,7 @@ void startUnpacking(Unpacking& u, const Board& b) {
     }
     u.nodes = 0;
     u.givenUp = false;
+    u.fewestLeft = b.boxes.size() + 1;
 }
 
 // The order of the goals' layers, deepest first, for when no plan was found.
@@ -189,6 +200,10 @@ void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::st
         for (size_t k = 0; k < starts.size() && !plan->fromPulls && !u.givenUp; ++k)
             plan->fromPulls = unpack(u, full, starts[k]);
         plan->nodes = u.nodes;
+        if (!plan->fromPulls && !u.emptiedGoals.empty()) {
+            u.line.swap(u.emptiedGoals);
+            plan->fromPulls = true;
+        }
         if (plan->fromPulls) {
             plan->steps.clear();
             for (size_t k = u.line.size(); k-- > 0;)

@@ -8,8 +8,9 @@
 // more parts, and waits there. The line that takes every box off, read
 // backwards, is the plan. Goal rooms that must be filled deepest first come
 // out in that order by themselves: only the box nearest the door can leave.
-// Where the search finds no such line in its budget, the goals' layers of
-// macros.h stand in for the order.
+// Where no line takes every box off, the one that empties every goal with
+// the fewest boxes left standing still gives the order; where none does in
+// its budget, the goals' layers of macros.h stand in for it.
 #pragma once
 
 #include <atomic>

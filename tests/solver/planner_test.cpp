@@ -60,6 +60,24 @@ TEST(PackingPlan, FillsAGoalThatOnlyAnotherGoalLeadsToFirst) {
 }
 
 // In a corridor one square wide, a box nearer the goal cuts off the one
+
+// Pulled out of its goals, each box here goes as far as it can and then no
+// pull takes it back to where the boxes start (the pulls' own choice of
+// square, not the level, shuts it out). No line takes every box off, but
+// the line that empties the goals still says in what order they were filled
+// and where each box came from: that is the plan, not the goals' layers.
+TEST(PackingPlan, KeepsTheOrderOfALineThatEmptiesTheGoalsWithBoxesLeft) {
+    const Rows rows = {"#######", "#     #", "#. .  #", "# ## ##", "#  $ #", "###$ #", "  #@ #", "  #  #", "  ####"};
+    Board board = measured(rows);
+    PackingPlan plan = planOf(board);
+    EXPECT_TRUE(plan.fromPulls);
+    ASSERT_EQ(plan.goalOrder.size(), 2u);
+    EXPECT_NE(plan.goalOrder[0], plan.goalOrder[1]);
+    for (const PlanStep& step : plan.steps) {
+        EXPECT_TRUE(board.goal[step.to]);
+        EXPECT_NE(step.from, FROM_SINK);  // neither box was taken off
+    }
+}
 // behind it; the one behind cuts nothing off.
 TEST(Hotspots, ABoxInACorridorCutsOffTheBoxBehindIt) {
     const Rows rows = {"########", "#@$ $ .#", "########"};
