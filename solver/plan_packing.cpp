@@ -9,6 +9,8 @@
 
 namespace {
 
+const int WIDER_PARKS = 4;
+
 // A step taken from the end: the box on `from` pulled to `to`, or taken
 // off into the sink when `to` is FROM_SINK.
 struct Pull {
@@ -28,6 +30,9 @@ struct Unpacking : Layout {
     // holds, only the first moves of those boxes are left to the planner.
     std::vector<PlanStep> emptiedGoals;
     size_t fewestLeft;
+    // Parking squares tried for each box that cannot reach the sink: the
+    // farthest alone first; a second, wider pass where that finds no line.
+    int parksPerBox;
     uint64_t nodes, mostNodes;
     std::chrono::steady_clock::time_point deadline;
     const std::atomic<bool>* stop;
@@ -49,8 +54,10 @@ void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, s
     walkChild(u, player);
     int partsNow = floorParts(u);
     walkReach(u, player);
+    std::vector<Pull> parks;
     for (int i = 0; i < int(boxes.size()); ++i) {
-        Pull off = {i, -1, -1, 0, 0}, park = {i, -1, -1, MOST_PARTS + 1, -1};
+        Pull off = {i, -1, -1, 0, 0};
+        parks.clear();
         boxPulls(u, u.walk, boxes[i], [&](int to, int stand) {
             if (off.to >= 0)
                 return;
@@ -62,15 +69,8 @@ void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, s
             if (b.goal[to])
                 return;
             int parts = floorParts(u);
-            if (parts > partsNow)
-                return;
-            int far = u.farFromGoals[to];
-            if (far > park.far || (far == park.far && parts < park.parts)) {
-                park.to = to;
-                park.player = stand;
-                park.parts = parts;
-                park.far = far;
-            }
+            if (parts <= partsNow)
+                parks.push_back({i, to, stand, parts, u.farFromGoals[to]});
         });
         if (off.to >= 0) {
             u.hasBox[boxes[i]] = 0;
@@ -79,9 +79,12 @@ void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, s
             off.far = 1 << 20;  // taken off: before any parking
             u.hasBox[boxes[i]] = 1;
             pulls.push_back(off);
-        } else if (park.to >= 0) {
-            pulls.push_back(park);
+            continue;
         }
+        std::stable_sort(parks.begin(), parks.end(), [](const Pull& x, const Pull& y) {
+            return x.far != y.far ? x.far > y.far : x.parts < y.parts;
+        });
+        pulls.insert(pulls.end(), parks.begin(), parks.begin() + std::min(int(parks.size()), u.parksPerBox));
     }
     // Taking boxes off first, the floor left whole; then parking.
     std::stable_sort(pulls.begin(), pulls.end(), [](const Pull& x, const Pull& y) {
@@ -197,8 +200,12 @@ void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::st
             starts.push_back(s);
         }
         liftBoxes(u, full.data(), int(full.size()));
-        for (size_t k = 0; k < starts.size() && !plan->fromPulls && !u.givenUp; ++k)
-            plan->fromPulls = unpack(u, full, starts[k]);
+        for (u.parksPerBox = 1; u.parksPerBox <= WIDER_PARKS && !plan->fromPulls && !u.givenUp;
+             u.parksPerBox += WIDER_PARKS - 1) {
+            u.seen.clear();
+            for (size_t k = 0; k < starts.size() && !plan->fromPulls && !u.givenUp; ++k)
+                plan->fromPulls = unpack(u, full, starts[k]);
+        }
         plan->nodes = u.nodes;
         if (!plan->fromPulls && !u.emptiedGoals.empty()) {
             u.line.swap(u.emptiedGoals);

@@ -5,7 +5,8 @@
 // sink, the squares the start's boxes stand on and their sides, is taken
 // off, since it could have come from there; a box that cannot is pulled as
 // far from the goals as it goes without cutting the player's floor into
-// more parts, and waits there. The line that takes every box off, read
+// more parts, and waits there; where that finds no line, a second pass
+// tries the next few squares too. The line that takes every box off, read
 // backwards, is the plan. Goal rooms that must be filled deepest first come
 // out in that order by themselves: only the box nearest the door can leave.
 // Where no line takes every box off, the one that empties every goal with

@@ -61,6 +61,21 @@ TEST(PackingPlan, FillsAGoalThatOnlyAnotherGoalLeadsToFirst) {
 
 // In a corridor one square wide, a box nearer the goal cuts off the one
 
+// Pulled each to the one square farthest from the goals, the boxes here shut
+// each other in and no line empties the goals; trying the next squares too,
+// the search from the end finds one. Its order holds a fact of the level:
+// the box for the far left goal passes the middle goal's square, so the far
+// left goal comes first.
+TEST(PackingPlan, TriesMoreParkingSquaresWhereTheFarthestShutTheBoxesIn) {
+    const Rows rows = {"       #####", "########   #", "#.   .  @#.#", "#  ###     #", "## $  #    #",
+                       " # $   #####", " # $#  #", " ## #  #", "  #   ##", "  #####"};
+    Board board = measured(rows);
+    PackingPlan plan = planOf(board);
+    EXPECT_TRUE(plan.fromPulls);
+    ASSERT_EQ(plan.goalOrder.size(), 3u);
+    EXPECT_LT(plan.goalRank[squareAt(board, 2, 1)], plan.goalRank[squareAt(board, 2, 5)]);
+}
+
 // Pulled out of its goals, each box here goes as far as it can and then no
 // pull takes it back to where the boxes start (the pulls' own choice of
 // square, not the level, shuts it out). No line takes every box off, but
