@@ -230,9 +230,32 @@ static bool writeWorkFile(const char* name, const unsigned char* bytes, size_t l
 static char savedPath[MAX_PATH];
 static const unsigned char* savedExpected;
 
+// Whether the editor's temporary file stands beside the target: it is
+// written there, then renamed over the target.
+static bool temporaryBesideSaved() {
+    char pattern[MAX_PATH];
+    lstrcpynA(pattern, savedPath, MAX_PATH);
+    char* slash = strrchr(pattern, '\\');
+    lstrcpynA(slash ? slash + 1 : pattern, "~*", 3);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return true;
+}
+
 static bool savedAsExpected() {
     static unsigned char file[WORLD_FILE_SIZE + 1];
     size_t length = 0;
+    // Under Wine a rename over a file another process holds open fails with
+    // "access denied", whatever that process shares: reading the target
+    // while the editor replaces it made the save fail. So the file is read
+    // only while no temporary file of the editor's stands beside it, and
+    // seldom.
+    Sleep(200);
+    if (temporaryBesideSaved())
+        return false;
     return readFileBytes(savedPath, file, sizeof file, &length) &&
            length == size_t(WORLD_FILE_SIZE) && memcmp(file, savedExpected, WORLD_FILE_SIZE) == 0;
 }
