@@ -10,6 +10,7 @@
 #include "solver/plan_advisors.h"
 #include "solver/plan_hotspots.h"
 #include "solver/plan_moves.h"
+#include "solver/plan_shut_goals.h"
 #include "solver/room_deadlock.h"
 #include "solver/rooms.h"
 #include "solver/search.h"
@@ -25,10 +26,10 @@
 // them while the others need them for 23 and 28.
 const unsigned ROOM_ADVISOR = 1u << ADVISE_ROOMS;
 const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
-    {true, true, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
-    {true, true, false, true, true, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_EXPLORER)},
-    {false, false, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
-    {true, false, true, true, false, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_OPENER)},
+    {true, true, true, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
+    {true, true, false, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_EXPLORER)},
+    {false, false, true, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
+    {true, false, true, true, false, true, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_OPENER)},
 };
 
 // A planner for every three threads spare, one at least: the searches on
@@ -73,6 +74,8 @@ struct Planner : Layout {
     BoxWalk walk;
     Freeze freeze;
     Corrals corrals;
+    ShutGoals shut;
+    bool shutting;  // moves that shut a goal in are left out
     RoomDeadlocks roomDead;  // and the rooms whose links are a feature
     Matching parentMatch, childMatch;
     std::vector<uint16_t> pushes;     // the first pushes worth making
@@ -191,6 +194,8 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
                 return;
             if (repairedCost(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4) >= BIG)
                 return;
+            if (p.shutting && b.goal[to] && goalShutIn(p.shut, b, p.hasBox))
+                return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
             Features f = featuresOf(p, p.child.data(), onGoals - b.goal[from] + b.goal[to]);
             uint64_t hash = movedHash(p.keys, node.hash, node.player, from, to, lowest);
@@ -291,6 +296,8 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     makeKeys(p.keys, b.squares);
     startBoxWalk(p.walk, b.squares);
     startFreeze(p.freeze, b.squares);
+    startShutGoals(p.shut, b.squares);
+    p.shutting = run.variant.shutGoals;
     startCorrals(p.corrals, b.squares, p.boxCount, corralAnswerBytes(run.memoryBytes, 1));
     startRoomDeadlocks(p.roomDead, b);
     startMatchingTables(p.parentMatch, p.boxCount, p.goalCount);
@@ -345,6 +352,43 @@ bool spell(Planner& p, std::string* text, int* pushCount) {
     return true;
 }
 
+// Makes moves from the start until one solves the level, the time or the
+// memory is up, or no move is left: true for the last.
+bool searchForward(Planner& p, PlannerResult* result) {
+    const PlannerRun& run = *p.run;
+    if (!storeRoot(p))
+        return false;
+    expand(p, 0);
+    auto noteAt = run.start;
+    for (uint64_t turn = 0; p.solution == NONE; ++turn) {
+        if ((turn & 15) == 0) {
+            if (timeIsUp(p))
+                return false;
+            if (run.positions)
+                run.positions->store(p.table.nodeCount);
+            auto now = std::chrono::steady_clock::now();
+            if (run.noted && now >= noteAt) {
+                noteAt = now + std::chrono::milliseconds(500);
+                run.noted(run.notedContext, std::chrono::duration<double>(now - run.start).count());
+            }
+        }
+        int cell = cellForTurn(p, turn);
+        if (cell < 0)
+            return true;  // every move made: the planner proves nothing by that
+        std::vector<WaitingMove>& heap = p.cells[cell].waiting;
+        std::pop_heap(heap.begin(), heap.end(), laterThan);
+        WaitingMove move = heap.back();
+        heap.pop_back();
+        if (forgetsBefore(p, 0))
+            forgetDearMoves(p);
+        if (!makeMove(p, move) || tableBytes(p.table) > run.memoryBytes) {
+            result->memoryFull = true;
+            return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void runPlanner(const PlannerRun& run, PlannerResult* result) {
@@ -360,38 +404,24 @@ void runPlanner(const PlannerRun& run, PlannerResult* result) {
                                     std::chrono::duration<double>(planSeconds));
     planPacking(*run.board, run.variant.fromPulls, PLAN_NODES, deadline, run.stop, &p.plan);
     result->plan = p.plan;
-    if (!storeRoot(p))
-        return;
-    expand(p, 0);
-    auto noteAt = run.start;
-    for (uint64_t turn = 0; p.solution == NONE; ++turn) {
-        if ((turn & 15) == 0) {
-            if (timeIsUp(p))
-                break;
-            if (run.positions)
-                run.positions->store(p.table.nodeCount);
-            auto now = std::chrono::steady_clock::now();
-            if (run.noted && now >= noteAt) {
-                noteAt = now + std::chrono::milliseconds(500);
-                run.noted(run.notedContext, std::chrono::duration<double>(now - run.start).count());
-            }
-        }
-        int cell = cellForTurn(p, turn);
-        if (cell < 0)
-            break;  // every move made: the planner proves nothing by that
-        std::vector<WaitingMove>& heap = p.cells[cell].waiting;
-        std::pop_heap(heap.begin(), heap.end(), laterThan);
-        WaitingMove move = heap.back();
-        heap.pop_back();
-        if (forgetsBefore(p, 0))
-            forgetDearMoves(p);
-        if (!makeMove(p, move) || tableBytes(p.table) > run.memoryBytes) {
-            result->memoryFull = true;
-            break;
-        }
+    // A goal shut in may open again once the box on the goal before it
+    // moves off: where leaving such moves out left no move at all, the
+    // search starts again with them, for the time left.
+    if (searchForward(p, result) && p.shutting) {
+        result->positions = p.table.nodeCount;
+        result->peakBytes = p.table.peakBytes;
+        uint64_t fixedBytes = p.table.fixedBytes;
+        startTable(p.table, p.boxCount, run.memoryBytes);
+        p.table.fixedBytes = fixedBytes;
+        p.cells.clear();
+        p.cellOfKey.clear();
+        p.movedTo.clear();
+        p.nextCell = 0;
+        p.shutting = false;
+        searchForward(p, result);
     }
-    result->positions = p.table.nodeCount;
-    result->peakBytes = p.table.peakBytes;
+    result->positions += p.table.nodeCount;
+    result->peakBytes = std::max(result->peakBytes, p.table.peakBytes);
     result->mostPacked = p.mostPacked;
     if (p.solution != NONE && spell(p, &result->solution, &result->pushes))
         result->solved = replaySolution(*run.rows, result->solution).solved;

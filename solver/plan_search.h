@@ -34,6 +34,7 @@ struct PlannerVariant {
     bool bestCellTurns;  // every other turn goes to the best cell, else all go round the cells
     bool roomLinks;      // links between rooms a box blocks count against a position
     bool stuckBoxes;     // boxes off goals that cannot be pushed at all count against it
+    bool shutGoals;      // a move that packs a box shutting an empty goal in is not made
     unsigned advisors;   // bit Advisor for each advisor heard
 };
 const int PLANNER_VARIANTS = 4;

@@ -8,6 +8,7 @@
 #include "solver/plan_hotspots.h"
 #include "solver/plan_packing.h"
 #include "solver/plan_search.h"
+#include "solver/plan_shut_goals.h"
 #include "solver/verify.h"
 #include "tests/solver/drawn_board.h"
 
@@ -122,6 +123,30 @@ TEST(Hotspots, BoxesWithAWayRoundOrOnGoalsAreNotCutOff) {
         Hotspots hotspots;
         measureHotspots(board, &hotspots);
         EXPECT_EQ(cutOffBoxes(hotspots, board, board.boxes.data(), int(board.boxes.size())), c.cutOff) << c.rows[1];
+    }
+}
+
+// A goal is shut in when the boxes on goals, taken as walls, leave no box
+// off the goals a way onto it, the square a push comes from included.
+TEST(ShutGoals, AGoalIsShutInWhenNoBoxOffTheGoalsCanStillReachIt) {
+    const struct {
+        const char* what;
+        Rows rows;
+        bool shut;
+    } cases[] = {
+        {"behind a packed box", {"#######", "#.*$ @#", "#######"}, true},
+        {"in front of one", {"#######", "#*.$ @#", "#######"}, false},
+        {"the only box against the wall it must be pushed from", {"######", "#@. $#", "######"}, true},
+        {"a way round the packed box", {"######", "#.*  #", "#  $ #", "#@   #", "######"}, false},
+    };
+    for (const auto& c : cases) {
+        Board board = measured(c.rows);
+        std::vector<uint8_t> hasBox(board.squares, 0);
+        for (uint16_t box : board.boxes)
+            hasBox[box] = 1;
+        ShutGoals shut;
+        startShutGoals(shut, board.squares);
+        EXPECT_EQ(goalShutIn(shut, board, hasBox), c.shut) << c.what;
     }
 }
 
