@@ -21,7 +21,15 @@ struct Pull {
 struct Unpacking : Layout {
     BoxWalk walk;
     Keys keys;
-    std::vector<uint8_t> sink;
+    // The sink in parts, each a start box's square and sides, joined where
+    // they touch: [square] its part or -1, and per part the boxes that
+    // stand in it at the start and those taken off into it so far. A part
+    // gives no more boxes than it holds: a start box alone in a pocket is
+    // one box, not a way in for every box that can be pulled there.
+    std::vector<int> sinkPart;
+    std::vector<int> sinkHolds, sinkTaken;
+    std::vector<uint64_t> takenKey;  // [part * (boxes + 1) + taken]
+    uint64_t takenHash;
     std::vector<int> farFromGoals;  // pushes from the nearest goal, other boxes ignored
     std::unordered_set<uint64_t> seen;
     std::vector<PlanStep> line;     // the steps from the end on the way searched, as pulls
@@ -40,10 +48,32 @@ struct Unpacking : Layout {
 };
 
 uint64_t hashOf(const Unpacking& u, const std::vector<uint16_t>& boxes, int lowest) {
-    uint64_t hash = u.keys.player[lowest];
+    uint64_t hash = u.keys.player[lowest] ^ u.takenHash;
     for (uint16_t box : boxes)
         hash ^= u.keys.box[box];
     return hash;
+}
+
+// The part of the sink a box pulled onto `square` is taken off into, -1
+// when it cannot be: the square's own while it has boxes to give, else the
+// last part, which stands for the start's boxes already on goals and gives
+// as many as there are of them.
+int sinkPartFor(const Unpacking& u, int square) {
+    int part = u.sinkPart[square], spare = int(u.sinkHolds.size()) - 1;
+    if (part < 0)
+        return -1;
+    if (u.sinkTaken[part] < u.sinkHolds[part])
+        return part;
+    return u.sinkTaken[spare] < u.sinkHolds[spare] ? spare : -1;
+}
+
+void takeOff(Unpacking& u, int part, int count) {
+    size_t row = u.board->boxes.size() + 1;
+    if (count < 0)
+        u.takenHash ^= u.takenKey[part * row + u.sinkTaken[part]];
+    u.sinkTaken[part] += count;
+    if (count > 0)
+        u.takenHash ^= u.takenKey[part * row + u.sinkTaken[part]];
 }
 
 // The pulls worth trying from the position: a box that can reach the sink
@@ -61,7 +91,7 @@ void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, s
         boxPulls(u, u.walk, boxes[i], [&](int to, int stand) {
             if (off.to >= 0)
                 return;
-            if (u.sink[to]) {
+            if (sinkPartFor(u, to) >= 0) {
                 off.to = to;
                 off.player = stand;
                 return;
@@ -123,14 +153,18 @@ bool unpack(Unpacking& u, const std::vector<uint16_t>& boxes, int player) {
         std::vector<uint16_t> next(boxes);
         bool off = pull.far == 1 << 20;
         u.line.push_back({boxes[pull.box], uint16_t(off ? FROM_SINK : pull.to)});
+        int part = off ? sinkPartFor(u, pull.to) : -1;
         if (off) {
             next.erase(next.begin() + pull.box);
+            takeOff(u, part, 1);
         } else {
             next[pull.box] = uint16_t(pull.to);
             std::sort(next.begin(), next.end());
         }
         if (unpack(u, next, pull.player))
             return true;
+        if (off)
+            takeOff(u, part, -1);
         u.line.pop_back();
         if (u.givenUp)
             return false;
@@ -142,15 +176,47 @@ void startUnpacking(Unpacking& u, const Board& b) {
     startLayout(u, b);
     startBoxWalk(u.walk, b.squares);
     makeKeys(u.keys, b.squares);
-    u.sink.assign(b.squares, 0);
+    std::vector<uint8_t> sink(b.squares, 0);
+    int onGoals = 0;
     for (uint16_t box : b.boxes) {
+        onGoals += b.goal[box];
         if (b.goal[box])
             continue;
-        u.sink[box] = 1;
+        sink[box] = 1;
         for (int d = 0; d < 4; ++d)
             if (!b.wall[box + b.offset[d]] && !b.goal[box + b.offset[d]])
-                u.sink[box + b.offset[d]] = 1;
+                sink[box + b.offset[d]] = 1;
     }
+    u.sinkPart.assign(b.squares, -1);
+    u.sinkHolds.clear();
+    std::vector<int> queue;
+    for (int s = 0; s < b.squares; ++s) {
+        if (!sink[s] || u.sinkPart[s] >= 0)
+            continue;
+        int part = int(u.sinkHolds.size());
+        u.sinkHolds.push_back(0);
+        queue.assign(1, s);
+        u.sinkPart[s] = part;
+        for (size_t head = 0; head < queue.size(); ++head)
+            for (int d = 0; d < 4; ++d) {
+                int next = queue[head] + b.offset[d];
+                if (sink[next] && u.sinkPart[next] < 0) {
+                    u.sinkPart[next] = part;
+                    queue.push_back(next);
+                }
+            }
+    }
+    for (uint16_t box : b.boxes)
+        if (!b.goal[box])
+            ++u.sinkHolds[u.sinkPart[box]];
+    u.sinkHolds.push_back(onGoals);
+    u.sinkTaken.assign(u.sinkHolds.size(), 0);
+    size_t row = b.boxes.size() + 1;
+    u.takenKey.resize(u.sinkHolds.size() * row);
+    uint64_t seed = 0x7A6E5EEDull;  // not the position keys' seed
+    for (uint64_t& key : u.takenKey)
+        key = mixKey(&seed);
+    u.takenHash = 0;
     int m = int(b.goals.size());
     u.farFromGoals.assign(b.squares, 0);
     for (int s = 0; s < b.squares; ++s) {

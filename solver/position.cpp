@@ -1,23 +1,19 @@
 #include "solver/position.h"
 
-namespace {
-
-uint64_t mix(uint64_t* state) {
+uint64_t mixKey(uint64_t* state) {
     uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-}  // namespace
-
 void makeKeys(Keys& keys, int squares) {
     uint64_t seed = 0x5EED5EEDull;
     keys.box.resize(squares);
     keys.player.resize(squares);
     for (int i = 0; i < squares; ++i) {
-        keys.box[i] = mix(&seed);
-        keys.player[i] = mix(&seed);
+        keys.box[i] = mixKey(&seed);
+        keys.player[i] = mixKey(&seed);
     }
 }
 

@@ -17,6 +17,8 @@ struct Keys {
     std::vector<uint64_t> box, player;
 };
 void makeKeys(Keys& keys, int squares);
+// The next of a sequence of well-mixed keys, `state` moving on.
+uint64_t mixKey(uint64_t* state);
 
 inline uint64_t positionHash(const Keys& k, const uint16_t* boxes, int count, int player) {
     uint64_t hash = k.player[player];

@@ -62,6 +62,22 @@ TEST(PackingPlan, FillsAGoalThatOnlyAnotherGoalLeadsToFirst) {
 
 // In a corridor one square wide, a box nearer the goal cuts off the one
 
+// The boxes pulled out of the goals are taken off where a start box stands,
+// but a start box stands for one box, not for every box that can be pulled
+// there: here the only start box the goals' boxes reach takes one of them,
+// and the other is left standing (no pull reaches the start box in the
+// corner).
+TEST(PackingPlan, TakesOffIntoAStartBoxsSquareNoMoreBoxesThanStoodThere) {
+    const Rows rows = {"#########", "#@ $..  #", "#  ######", "#$ #", "####"};
+    Board board = measured(rows);
+    PackingPlan plan = planOf(board);
+    int takenOff = 0;
+    for (const PlanStep& step : plan.steps)
+        takenOff += step.from == FROM_SINK;
+    EXPECT_TRUE(plan.fromPulls);
+    EXPECT_EQ(takenOff, 1);
+}
+
 // Pulled each to the one square farthest from the goals, the boxes here shut
 // each other in and no line empties the goals; trying the next squares too,
 // the search from the end finds one. Its order holds a fact of the level:
