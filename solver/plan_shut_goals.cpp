@@ -1,5 +1,7 @@
 #include "solver/plan_shut_goals.h"
 
+#include <algorithm>
+
 void startShutGoals(ShutGoals& s, int squares) {
     s.seen.assign(size_t(squares), 0);
     s.stamp = 0;
@@ -15,7 +17,12 @@ bool blocked(const Board& b, const std::vector<uint8_t>& hasBox, int square) {
 // Walks back from the empty goal to the squares a box could be pushed from
 // until one holds a box off the goals.
 bool reachedByABox(ShutGoals& s, const Board& b, const std::vector<uint8_t>& hasBox, int goal) {
-    ++s.stamp;
+    // A long run makes billions of these walks: past the last stamp, every
+    // square would look walked already.
+    if (++s.stamp == 0) {
+        std::fill(s.seen.begin(), s.seen.end(), 0);
+        s.stamp = 1;
+    }
     s.queue.clear();
     s.queue.push_back(uint16_t(goal));
     s.seen[goal] = s.stamp;
