@@ -83,7 +83,9 @@ void boxMoves(Layout& l, BoxWalk& w, int from, unsigned firstPushes, int parentL
         uint32_t state = w.queue[head];
         int square = int(state / 4), d = (int(state % 4) + 2) % 4;
         int to = square + b.offset[d];
-        if (b.wall[to] || l.hasBox[to] || b.dead[to])
+        // The player left on a side already seen is on a floor walked
+        // before, whose end and sides are known: most walks end here.
+        if (b.wall[to] || l.hasBox[to] || b.dead[to] || w.seen[to * 4 + state % 4] == w.stamp)
             continue;
         l.hasBox[to] = 1;
         int lowest = walkChild(l, square);
@@ -121,7 +123,7 @@ void boxPulls(Layout& l, BoxWalk& w, int from, Visit visit) {
         uint32_t state = w.queue[head];
         int square = int(state / 4), e = int(state % 4);
         int to = square + b.offset[e], player = to + b.offset[e];
-        if (b.wall[player] || l.hasBox[player])
+        if (b.wall[player] || l.hasBox[player] || w.seen[to * 4 + e] == w.stamp)
             continue;
         l.hasBox[to] = 1;
         walkChild(l, player);
