@@ -14,22 +14,12 @@ bool better(const Features& x, const Features& y) {
     return x.stuck < y.stuck;
 }
 
-unsigned pushesOf(const Layout& l, const std::vector<uint32_t>& reach, uint32_t stamp, int square) {
-    const Board& b = *l.board;
-    unsigned pushes = 0;
-    for (int d = 0; d < 4; ++d) {
-        int ahead = square + b.offset[d], behind = square - b.offset[d];
-        if (!b.wall[ahead] && !l.hasBox[ahead] && !b.dead[ahead] && reach[behind] == stamp)
-            pushes |= 1u << d;
-    }
-    return pushes;
-}
-
-int pushesOpened(const Layout& l, const uint16_t* boxes, int moved, const std::vector<uint8_t>& before) {
+int pushesOpened(const Layout& l, const uint16_t* boxes, int moved, const std::vector<uint8_t>& before,
+                 const FloorPiece& floor) {
     int opened = 0;
     for (int i = 0; i < l.boxCount; ++i)
         if (i != moved && before[i] == 0)
-            opened += pushesOf(l, l.childReach, l.childStamp, boxes[i]) != 0;
+            opened += pushesOf(l, boxes[i], [&](int s) { return inPiece(floor, *l.board, s); }) != 0;
     return opened;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/floor_cuts.h"
 #include "solver/plan_hotspots.h"
 #include "solver/plan_packing.h"
 #include "solver/position.h"
@@ -40,15 +41,26 @@ struct Candidate {
     uint8_t opened;
 };
 
-// The directions (bit d) the box on `square` can be pushed in, with the
-// player's floor marked `stamp` in `reach`: the player reaches the side
+// The directions (bit d) the box on `square` can be pushed in, reached(s)
+// telling whether the player reaches square s: the player reaches the side
 // behind it, and the square ahead is free and not dead.
-unsigned pushesOf(const Layout& l, const std::vector<uint32_t>& reach, uint32_t stamp, int square);
+template <class Reached>
+unsigned pushesOf(const Layout& l, int square, Reached reached) {
+    const Board& b = *l.board;
+    unsigned pushes = 0;
+    for (int d = 0; d < 4; ++d) {
+        int ahead = square + b.offset[d], behind = square - b.offset[d];
+        if (!b.wall[ahead] && !l.hasBox[ahead] && !b.dead[ahead] && reached(behind))
+            pushes |= 1u << d;
+    }
+    return pushes;
+}
 // The boxes other than box `moved` that could not be pushed at all before a
 // move and can be after it, `before` holding each box's pushesOf in the
-// position moved from and the layout as the move leaves it (childReach
-// walked).
-int pushesOpened(const Layout& l, const uint16_t* boxes, int moved, const std::vector<uint8_t>& before);
+// position moved from, the layout as the move leaves it and `floor` the
+// player's floor after it.
+int pushesOpened(const Layout& l, const uint16_t* boxes, int moved, const std::vector<uint8_t>& before,
+                 const FloorPiece& floor);
 
 // What the advisors are shown: the position laid out on `layout` (its boxes
 // marked in hasBox; an advisor that tries a move puts the boxes back as they

@@ -9,6 +9,7 @@ void startBoxWalk(BoxWalk& w, int squares) {
     w.queue.clear();
     w.endSeen.assign(squares, 0);
     w.ends.clear();
+    startFloorCuts(w.cuts, squares);
 }
 
 // The walk of boxMoves, every first push allowed, read back along cameFrom
@@ -16,7 +17,7 @@ void startBoxWalk(BoxWalk& w, int squares) {
 // here, so the walk need not stop early.
 bool movePushes(Layout& l, BoxWalk& w, int from, int to, int last, std::vector<std::pair<int, int>>* pushes) {
     const Board& b = *l.board;
-    boxMoves(l, w, from, 15, -1, [](int, int, int) {});
+    boxMoves(l, w, from, 15, -1, [](int, int, int, const FloorPiece&) {});
     uint32_t target = uint32_t((to - b.offset[last]) * 4 + (last + 2) % 4);
     if (w.seen[target] != w.stamp)
         return false;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "solver/floor_cuts.h"
 #include "solver/position.h"
 
 // A box's states while its moves are found: [square * 4 + side], the side
@@ -24,6 +25,7 @@ struct BoxWalk {
     // The ends found, by square: a square's ends are listed once each.
     std::vector<uint32_t> endSeen;
     std::vector<std::pair<uint16_t, uint16_t>> ends;  // square, player's lowest square
+    FloorCuts cuts;  // of the floor with the box lifted
 };
 
 void startBoxWalk(BoxWalk& w, int squares);
@@ -50,14 +52,14 @@ inline void startStates(Layout& l, BoxWalk& w, int from, unsigned sides) {
     }
 }
 
-// Queues, as reached from `state`, the sides of the box on `to` that the
-// floor the player is left in (l.childReach) takes in and the walk has not
-// seen: from each, the box can be pushed or pulled on.
-inline void queueReachedSides(const Layout& l, BoxWalk& w, int to, uint32_t state) {
+// Queues, as reached from `state`, the sides of the box on `floor.box`
+// that the player's floor takes in and the walk has not seen: from each,
+// the box can be pushed or pulled on.
+inline void queueSidesIn(BoxWalk& w, const Board& b, const FloorPiece& floor, uint32_t state) {
     for (int e = 0; e < 4; ++e) {
-        int stand = to + l.board->offset[e];
-        uint32_t next = uint32_t(to * 4 + e);
-        if (l.childReach[stand] != l.childStamp || w.seen[next] == w.stamp)
+        int stand = floor.box + b.offset[e];
+        uint32_t next = uint32_t(floor.box * 4 + e);
+        if (w.seen[next] == w.stamp || !inPiece(floor, b, stand))
             continue;
         w.seen[next] = w.stamp;
         w.cameFrom[next] = state;
@@ -65,31 +67,33 @@ inline void queueReachedSides(const Layout& l, BoxWalk& w, int to, uint32_t stat
     }
 }
 
-// Visits each end of the box on `from`, box index `which`, with `l` laid out
-// as the position (l.reach walked from its player), calling
-// visit(to, lowest, last) with the layout as the move leaves it: the box on
-// `to`, the others standing, and l.childReach the player's floor after the
-// last push, which went in direction `last`. `firstPushes` marks the
-// directions the box may be pushed in first (bit d), so a corral that
-// decides the first push still decides it. An end that is the position
-// itself is not visited.
+// Visits each end of the box on `from` with `l` laid out as the position
+// (l.reach walked from its player), calling visit(to, lowest, last, floor)
+// with the box on `to`, the others standing, the last push in direction
+// `last` and `floor` the player's floor after it, whose lowest square is
+// `lowest`. `firstPushes` marks the directions the box may be pushed in
+// first (bit d), so a corral that decides the first push still decides it.
+// An end that is the position itself is not visited. The floor is never
+// walked: w.cuts, found once with the box lifted, answer for every square
+// the box reaches.
 template <class Visit>
 void boxMoves(Layout& l, BoxWalk& w, int from, unsigned firstPushes, int parentLowest, Visit visit) {
     const Board& b = *l.board;
     // Pushing in direction d, the player stands on side d + 2.
     startStates(l, w, from, ((firstPushes << 2) | (firstPushes >> 2)) & 15);
+    findFloorCuts(w.cuts, b, l.hasBox);
     w.ends.clear();
     for (size_t head = 0; head < w.queue.size(); ++head) {
         uint32_t state = w.queue[head];
         int square = int(state / 4), d = (int(state % 4) + 2) % 4;
         int to = square + b.offset[d];
-        // The player left on a side already seen is on a floor walked
-        // before, whose end and sides are known: most walks end here.
+        // The player left on a side already seen is on a floor met before,
+        // whose end and sides are known.
         if (b.wall[to] || l.hasBox[to] || b.dead[to] || w.seen[to * 4 + state % 4] == w.stamp)
             continue;
-        l.hasBox[to] = 1;
-        int lowest = walkChild(l, square);
-        queueReachedSides(l, w, to, state);
+        FloorPiece floor = pieceAround(w.cuts, b, to, square);
+        int lowest = pieceLowest(w.cuts, b, to, floor.piece);
+        queueSidesIn(w, b, floor, state);
         bool known = to == from && lowest == parentLowest;
         if (!known && w.endSeen[to] == w.stamp) {
             for (const std::pair<uint16_t, uint16_t>& end : w.ends)
@@ -98,9 +102,10 @@ void boxMoves(Layout& l, BoxWalk& w, int from, unsigned firstPushes, int parentL
         if (!known) {
             w.endSeen[to] = w.stamp;
             w.ends.push_back({uint16_t(to), uint16_t(lowest)});
-            visit(to, lowest, d);
+            l.hasBox[to] = 1;
+            visit(to, lowest, d, floor);
+            l.hasBox[to] = 0;
         }
-        l.hasBox[to] = 0;
     }
     l.hasBox[from] = 1;
 }
@@ -113,26 +118,25 @@ bool movePushes(Layout& l, BoxWalk& w, int from, int to, int last, std::vector<s
 
 // Visits each square the box on `from` can be pulled to, once, the position
 // laid out with l.reach walked: visit(to, player), the player standing on
-// `player` after the first pull that brought it there, the box on `to` and
-// l.childReach the floor the player is left in.
+// `player` after the first pull that brought it there. The box is lifted
+// meanwhile and w.cuts are of the floor without it, so partsWith(w.cuts,
+// b, to) counts the floor's parts with the box on `to`.
 template <class Visit>
 void boxPulls(Layout& l, BoxWalk& w, int from, Visit visit) {
     const Board& b = *l.board;
     startStates(l, w, from, 15);
+    findFloorCuts(w.cuts, b, l.hasBox);
     for (size_t head = 0; head < w.queue.size(); ++head) {
         uint32_t state = w.queue[head];
         int square = int(state / 4), e = int(state % 4);
         int to = square + b.offset[e], player = to + b.offset[e];
         if (b.wall[player] || l.hasBox[player] || w.seen[to * 4 + e] == w.stamp)
             continue;
-        l.hasBox[to] = 1;
-        walkChild(l, player);
-        queueReachedSides(l, w, to, state);
+        queueSidesIn(w, b, pieceAround(w.cuts, b, to, player), state);
         if (w.endSeen[to] != w.stamp) {
             w.endSeen[to] = w.stamp;
             visit(to, player);
         }
-        l.hasBox[to] = 0;
     }
     l.hasBox[from] = 1;
 }

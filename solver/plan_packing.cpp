@@ -98,16 +98,13 @@ void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, s
             }
             if (b.goal[to])
                 return;
-            int parts = floorParts(u);
+            int parts = std::min(partsWith(u.walk.cuts, b, to), MOST_PARTS);
             if (parts <= partsNow)
                 parks.push_back({i, to, stand, parts, u.farFromGoals[to]});
         });
         if (off.to >= 0) {
-            u.hasBox[boxes[i]] = 0;
-            walkChild(u, off.player);
-            off.parts = floorParts(u);
+            off.parts = std::min(u.walk.cuts.parts, MOST_PARTS);
             off.far = 1 << 20;  // taken off: before any parking
-            u.hasBox[boxes[i]] = 1;
             pulls.push_back(off);
             continue;
         }

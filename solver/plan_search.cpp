@@ -109,16 +109,24 @@ int cellOfChild(Planner& p, int parentCell, const Features& f) {
     return parentCell;
 }
 
-// The features of the position laid out, its player's floor walked
-// (childReach): its boxes `boxes`, `onGoals` of them on goals.
-Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals) {
+// The features of the position laid out: its boxes `boxes`, `onGoals` of
+// them on goals, its floor in `parts` parts, reached(s) telling whether
+// the player reaches square s.
+template <class Reached>
+Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals, int parts, Reached reached) {
     int packed = packedInOrder(p.plan, p.hasBox);
     int links = p.run->variant.roomLinks ? std::min(blockedLinks(p.roomDead.rooms, p.hasBox), MOST_LINKS) : 0;
-    Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(floorParts(p)),
+    Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(parts),
                   uint8_t(links), uint8_t(cutOffBoxes(p.hotspots, *p.board, boxes, p.boxCount)), 0};
     for (int i = 0; p.run->variant.stuckBoxes && i < p.boxCount; ++i)
-        f.stuck += !p.board->goal[boxes[i]] && pushesOf(p, p.childReach, p.childStamp, boxes[i]) == 0;
+        f.stuck += !p.board->goal[boxes[i]] && pushesOf(p, boxes[i], reached) == 0;
     return f;
+}
+
+// The features of the position laid out with its player's floor walked
+// (childReach).
+Features walkedFeatures(Planner& p, const uint16_t* boxes, int onGoals) {
+    return featuresOf(p, boxes, onGoals, floorParts(p), [&](int s) { return p.childReach[s] == p.childStamp; });
 }
 
 int boxesOnGoals(const Board& b, const uint16_t* boxes, int count) {
@@ -171,7 +179,7 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     putBoxes(p, boxes, p.boxCount);
     walkChild(p, node.player);
     int onGoals = boxesOnGoals(b, boxes, p.boxCount);
-    Features now = featuresOf(p, boxes, onGoals);
+    Features now = walkedFeatures(p, boxes, onGoals);
     walkReach(p, node.player);
     choosePushes(p, p.freeze, p.corrals, boxes, node.player, p.pushes);
     std::vector<unsigned> first(p.boxCount, 0);
@@ -183,13 +191,13 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     bool goalsToo = p.boxCount == p.goalCount;
     bool exploring = advisors & (1u << ADVISE_EXPLORER);
     for (int i = 0; exploring && i < p.boxCount; ++i)
-        p.canPush[i] = uint8_t(pushesOf(p, p.reach, p.reachStamp, boxes[i]));
+        p.canPush[i] = uint8_t(pushesOf(p, boxes[i], [&](int s) { return p.reach[s] == p.reachStamp; }));
     p.candidates.clear();
     for (int i = 0; i < p.boxCount; ++i) {
         if (!first[i])
             continue;
         int from = boxes[i];
-        boxMoves(p, p.walk, from, first[i], node.player, [&](int to, int lowest, int last) {
+        boxMoves(p, p.walk, from, first[i], node.player, [&](int to, int lowest, int last, const FloorPiece& floor) {
             if (freezeDeadlock(p, p.freeze, to, goalsToo))
                 return;
             if (repairedCost(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4) >= BIG)
@@ -197,13 +205,15 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
             if (p.shutting && b.goal[to] && goalShutIn(p.shut, b, p.hasBox))
                 return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
-            Features f = featuresOf(p, p.child.data(), onGoals - b.goal[from] + b.goal[to]);
+            Features f = featuresOf(p, p.child.data(), onGoals - b.goal[from] + b.goal[to],
+                                    std::min(partsWith(p.walk.cuts, b, to), MOST_PARTS),
+                                    [&](int s) { return inPiece(floor, b, s); });
             uint64_t hash = movedHash(p.keys, node.hash, node.player, from, to, lowest);
             if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
                 return;
             if (roomDeadlock(p, p.roomDead, p.child.data(), to, from, lowest))
                 return;
-            int opened = exploring ? pushesOpened(p, boxes, i, p.canPush) : 0;
+            int opened = exploring ? pushesOpened(p, boxes, i, p.canPush, floor) : 0;
             Candidate c = {uint8_t(i), uint8_t(last), uint16_t(to), uint16_t(lowest), f, uint8_t(std::min(opened, 255))};
             p.candidates.push_back(c);
         });
@@ -319,7 +329,7 @@ bool storeRoot(Planner& p) {
     putBoxes(p, b.boxes.data(), p.boxCount);
     Node root = {};
     root.player = walkChild(p, b.player);
-    Features f = featuresOf(p, b.boxes.data(), boxesOnGoals(b, b.boxes.data(), p.boxCount));
+    Features f = walkedFeatures(p, b.boxes.data(), boxesOnGoals(b, b.boxes.data(), p.boxCount));
     liftBoxes(p, b.boxes.data(), p.boxCount);
     root.hash = positionHash(p.keys, b.boxes.data(), p.boxCount, root.player);
     root.parent = NONE;
