@@ -136,3 +136,14 @@ long long repairedCost(const Board& b, const Matching& parent, Matching& child, 
     assignRow(m, row);
     return matchingCost(m);
 }
+
+bool matchingHolds(const Board& b, const Matching& parent, Matching& child, int row, int square, int d) {
+    if (matchingCost(parent) < BIG) {
+        const uint16_t* reach = d < 0 ? &b.anySide[size_t(square) * parent.goals]
+                                      : &b.distance[(size_t(square) * 4 + d) * parent.goals];
+        for (int j = 1; j <= parent.goals; ++j)
+            if (parent.column[j] == row + 1 && reach[j - 1] != UNREACHABLE)
+                return true;
+    }
+    return repairedCost(b, parent, child, row, square, d) < BIG;
+}

@@ -36,3 +36,7 @@ long long matchingCost(const Matching& m);
 // The cost of `parent` with box `row` moved to `square`, the player on its
 // side `d`, into `child`; BIG or more when some box has no goal left.
 long long repairedCost(const Board& b, const Matching& parent, Matching& child, int row, int square, int d);
+// Whether every box still has a goal of its own once box `row` of `parent`
+// is moved as for repairedCost: repairedCost(...) < BIG, found at once
+// while the goal the box had stays in its reach.
+bool matchingHolds(const Board& b, const Matching& parent, Matching& child, int row, int square, int d);

@@ -64,6 +64,29 @@ int worstHotspot(const Hotspots& h, const Board& b, const uint16_t* boxes, int c
     return worst;
 }
 
+void countCutters(const Hotspots& h, const uint16_t* boxes, int count, std::vector<uint8_t>& cutters) {
+    cutters.assign(count, 0);
+    for (int j = 0; j < count; ++j)
+        for (int i = 0; i < count; ++i)
+            cutters[j] += i != j && cutsOff(h, boxes[i], boxes[j]);
+}
+
+int cutOffAfter(const Hotspots& h, const Board& b, const uint16_t* boxes, int count,
+                const std::vector<uint8_t>& cutters, int moved, int to) {
+    int from = boxes[moved], cut = 0;
+    for (int j = 0; j < count; ++j) {
+        if (j == moved || b.goal[boxes[j]])
+            continue;
+        cut += cutters[j] - cutsOff(h, from, boxes[j]) + cutsOff(h, to, boxes[j]) > 0;
+    }
+    for (int i = 0; !b.goal[to] && i < count; ++i)
+        if (i != moved && cutsOff(h, boxes[i], to)) {
+            ++cut;
+            break;
+        }
+    return cut;
+}
+
 int cutOffBoxes(const Hotspots& h, const Board& b, const uint16_t* boxes, int count) {
     int cut = 0;
     for (int j = 0; j < count; ++j) {

@@ -29,6 +29,12 @@ inline bool cutsOff(const Hotspots& h, int wallSquare, int boxSquare) {
 int hotspotPairs(const Hotspots& h, const Board& board, const uint16_t* boxes, int count, int square);
 // The boxes off goals that another box cuts off from every goal.
 int cutOffBoxes(const Hotspots& h, const Board& board, const uint16_t* boxes, int count);
+// For each of the boxes, how many of the others cut it off, into `cutters`;
+// then cutOffBoxes of the same boxes with box `moved` taken to `to`, from
+// those counts, looking at each box once rather than at every pair.
+void countCutters(const Hotspots& h, const uint16_t* boxes, int count, std::vector<uint8_t>& cutters);
+int cutOffAfter(const Hotspots& h, const Board& board, const uint16_t* boxes, int count,
+                const std::vector<uint8_t>& cutters, int moved, int to);
 // The box cutting the most others off, as an index into `boxes`; -1 when
 // none cuts any.
 int worstHotspot(const Hotspots& h, const Board& board, const uint16_t* boxes, int count);

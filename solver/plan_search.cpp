@@ -80,6 +80,7 @@ struct Planner : Layout {
     Matching parentMatch, childMatch;
     std::vector<uint16_t> pushes;     // the first pushes worth making
     std::vector<uint8_t> canPush;     // [box]: its pushesOf in the position worked out
+    std::vector<uint8_t> cutters;     // [box]: the others cutting it off there (countCutters)
     std::vector<Candidate> candidates;
     std::vector<uint16_t> child;
     std::vector<PlanCell> cells;
@@ -110,14 +111,14 @@ int cellOfChild(Planner& p, int parentCell, const Features& f) {
 }
 
 // The features of the position laid out: its boxes `boxes`, `onGoals` of
-// them on goals, its floor in `parts` parts, reached(s) telling whether
-// the player reaches square s.
+// them on goals, its floor in `parts` parts, `cutOff` boxes cut off,
+// reached(s) telling whether the player reaches square s.
 template <class Reached>
-Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals, int parts, Reached reached) {
+Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals, int parts, int cutOff, Reached reached) {
     int packed = packedInOrder(p.plan, p.hasBox);
     int links = p.run->variant.roomLinks ? std::min(blockedLinks(p.roomDead.rooms, p.hasBox), MOST_LINKS) : 0;
     Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(parts),
-                  uint8_t(links), uint8_t(cutOffBoxes(p.hotspots, *p.board, boxes, p.boxCount)), 0};
+                  uint8_t(links), uint8_t(cutOff), 0};
     for (int i = 0; p.run->variant.stuckBoxes && i < p.boxCount; ++i)
         f.stuck += !p.board->goal[boxes[i]] && pushesOf(p, boxes[i], reached) == 0;
     return f;
@@ -126,7 +127,8 @@ Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals, int parts, R
 // The features of the position laid out with its player's floor walked
 // (childReach).
 Features walkedFeatures(Planner& p, const uint16_t* boxes, int onGoals) {
-    return featuresOf(p, boxes, onGoals, floorParts(p), [&](int s) { return p.childReach[s] == p.childStamp; });
+    return featuresOf(p, boxes, onGoals, floorParts(p), cutOffBoxes(p.hotspots, *p.board, boxes, p.boxCount),
+                      [&](int s) { return p.childReach[s] == p.childStamp; });
 }
 
 int boxesOnGoals(const Board& b, const uint16_t* boxes, int count) {
@@ -188,6 +190,7 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     for (int i = 0; i < p.boxCount; ++i)
         fillRow(b, p.parentMatch, i, boxes[i], -1);
     startMatching(p.parentMatch);
+    countCutters(p.hotspots, boxes, p.boxCount, p.cutters);
     bool goalsToo = p.boxCount == p.goalCount;
     bool exploring = advisors & (1u << ADVISE_EXPLORER);
     for (int i = 0; exploring && i < p.boxCount; ++i)
@@ -200,13 +203,14 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
         boxMoves(p, p.walk, from, first[i], node.player, [&](int to, int lowest, int last, const FloorPiece& floor) {
             if (freezeDeadlock(p, p.freeze, to, goalsToo))
                 return;
-            if (repairedCost(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4) >= BIG)
+            if (!matchingHolds(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4))
                 return;
             if (p.shutting && b.goal[to] && goalShutIn(p.shut, b, p.hasBox))
                 return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
             Features f = featuresOf(p, p.child.data(), onGoals - b.goal[from] + b.goal[to],
                                     std::min(partsWith(p.walk.cuts, b, to), MOST_PARTS),
+                                    cutOffAfter(p.hotspots, b, boxes, p.boxCount, p.cutters, i, to),
                                     [&](int s) { return inPiece(floor, b, s); });
             uint64_t hash = movedHash(p.keys, node.hash, node.player, from, to, lowest);
             if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
