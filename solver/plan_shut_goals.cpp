@@ -14,9 +14,16 @@ bool blocked(const Board& b, const std::vector<uint8_t>& hasBox, int square) {
     return b.wall[square] || (hasBox[square] && b.goal[square]);
 }
 
-// Walks back from the empty goal to the squares a box could be pushed from
-// until one holds a box off the goals.
-bool reachedByABox(ShutGoals& s, const Board& b, const std::vector<uint8_t>& hasBox, int goal) {
+}  // namespace
+
+// One walk forward from every box off the goals at once, rather than one
+// back from each empty goal: it ends once every empty goal is reached.
+bool goalShutIn(ShutGoals& s, const Board& b, const std::vector<uint8_t>& hasBox) {
+    int empty = 0;
+    for (uint16_t goal : b.goals)
+        empty += !hasBox[goal];
+    if (empty == 0)
+        return false;
     // A long run makes billions of these walks: past the last stamp, every
     // square would look walked already.
     if (++s.stamp == 0) {
@@ -24,28 +31,22 @@ bool reachedByABox(ShutGoals& s, const Board& b, const std::vector<uint8_t>& has
         s.stamp = 1;
     }
     s.queue.clear();
-    s.queue.push_back(uint16_t(goal));
-    s.seen[goal] = s.stamp;
+    for (int square = 0; square < b.squares; ++square)
+        if (hasBox[square] && !b.goal[square]) {
+            s.seen[square] = s.stamp;
+            s.queue.push_back(uint16_t(square));
+        }
     for (size_t head = 0; head < s.queue.size(); ++head) {
         int square = s.queue[head];
         for (int d = 0; d < 4; ++d) {
-            int from = square + b.offset[d], behind = from + b.offset[d];
-            if (blocked(b, hasBox, from) || blocked(b, hasBox, behind) || s.seen[from] == s.stamp)
+            int to = square + b.offset[d], behind = square - b.offset[d];
+            if (blocked(b, hasBox, to) || blocked(b, hasBox, behind) || s.seen[to] == s.stamp)
                 continue;
-            if (hasBox[from])
-                return true;
-            s.seen[from] = s.stamp;
-            s.queue.push_back(uint16_t(from));
+            s.seen[to] = s.stamp;
+            s.queue.push_back(uint16_t(to));
+            if (b.goal[to] && !hasBox[to] && --empty == 0)
+                return false;
         }
     }
-    return false;
-}
-
-}  // namespace
-
-bool goalShutIn(ShutGoals& s, const Board& b, const std::vector<uint8_t>& hasBox) {
-    for (uint16_t goal : b.goals)
-        if (!hasBox[goal] && !reachedByABox(s, b, hasBox, goal))
-            return true;
-    return false;
+    return true;
 }
