@@ -20,13 +20,13 @@ struct FloorCuts {
     std::vector<uint32_t> seen;
     uint32_t stamp;
     std::vector<uint16_t> place, subtree, low, parent, part, lowestBelow;
-    std::vector<uint8_t> nextSide;
+    std::vector<uint8_t> nextSide;  // [square]: the side the walk tries next from it
     // [place]: the square walked there, and the lowest square of its part
     // walked before it and from it on.
     std::vector<uint16_t> square, lowestBefore, lowestFrom;
     // [part]: where it ends in the walk, and its lowest square.
     std::vector<uint16_t> partEnd, partLowest;
-    std::vector<uint16_t> stack;
+    std::vector<uint16_t> stack;  // the squares walked and not yet left
     int parts;
 };
 
