@@ -77,9 +77,18 @@ void startMatchingTables(Matching& m, int rows, int goals) {
     m.rowDone.assign(rows + 1, 0);
 }
 
+namespace {
+
+// The pushes from `square` to each goal, the player on side d, or on any
+// side when d is -1.
+const uint16_t* pushesToGoals(const Board& b, int goals, int square, int d) {
+    return d < 0 ? &b.anySide[size_t(square) * goals] : &b.distance[(size_t(square) * 4 + d) * goals];
+}
+
+}  // namespace
+
 void fillRow(const Board& b, Matching& m, int row, int square, int d) {
-    const uint16_t* source = d < 0 ? &b.anySide[size_t(square) * m.goals]
-                                   : &b.distance[(size_t(square) * 4 + d) * m.goals];
+    const uint16_t* source = pushesToGoals(b, m.goals, square, d);
     long long* target = &m.cost[size_t(row) * m.goals];
     for (int g = 0; g < m.goals; ++g)
         target[g] = source[g] == UNREACHABLE ? BIG : source[g];
@@ -139,8 +148,7 @@ long long repairedCost(const Board& b, const Matching& parent, Matching& child, 
 
 bool matchingHolds(const Board& b, const Matching& parent, Matching& child, int row, int square, int d) {
     if (matchingCost(parent) < BIG) {
-        const uint16_t* reach = d < 0 ? &b.anySide[size_t(square) * parent.goals]
-                                      : &b.distance[(size_t(square) * 4 + d) * parent.goals];
+        const uint16_t* reach = pushesToGoals(b, parent.goals, square, d);
         for (int j = 1; j <= parent.goals; ++j)
             if (parent.column[j] == row + 1 && reach[j - 1] != UNREACHABLE)
                 return true;
