@@ -179,6 +179,7 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     Node node = nodeAt(p.table, index);
     const uint16_t* boxes = boxesAt(p.table, index);
     putBoxes(p, boxes, p.boxCount);
+    int shutBefore = p.shutting ? shutGoalCount(p.shut, b, p.hasBox) : 0;
     walkChild(p, node.player);
     int onGoals = boxesOnGoals(b, boxes, p.boxCount);
     Features now = walkedFeatures(p, boxes, onGoals);
@@ -205,7 +206,7 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
                 return;
             if (!matchingHolds(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4))
                 return;
-            if (p.shutting && b.goal[to] && goalShutIn(p.shut, b, p.hasBox))
+            if (p.shutting && b.goal[to] && shutGoalCount(p.shut, b, p.hasBox) > shutBefore)
                 return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
             Features f = featuresOf(p, p.child.data(), onGoals - b.goal[from] + b.goal[to],

@@ -18,12 +18,12 @@ bool blocked(const Board& b, const std::vector<uint8_t>& hasBox, int square) {
 
 // One walk forward from every box off the goals at once, rather than one
 // back from each empty goal: it ends once every empty goal is reached.
-bool goalShutIn(ShutGoals& s, const Board& b, const std::vector<uint8_t>& hasBox) {
+int shutGoalCount(ShutGoals& s, const Board& b, const std::vector<uint8_t>& hasBox) {
     int empty = 0;
     for (uint16_t goal : b.goals)
         empty += !hasBox[goal];
     if (empty == 0)
-        return false;
+        return 0;
     // A long run makes billions of these walks: past the last stamp, every
     // square would look walked already.
     if (++s.stamp == 0) {
@@ -45,8 +45,8 @@ bool goalShutIn(ShutGoals& s, const Board& b, const std::vector<uint8_t>& hasBox
             s.seen[to] = s.stamp;
             s.queue.push_back(uint16_t(to));
             if (b.goal[to] && !hasBox[to] && --empty == 0)
-                return false;
+                return 0;
         }
     }
-    return true;
+    return empty;
 }

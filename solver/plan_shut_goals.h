@@ -19,9 +19,12 @@ struct ShutGoals {
 
 void startShutGoals(ShutGoals& s, int squares);
 
-// Whether a goal is shut in, with boxes on the squares marked in `hasBox`.
-// Reach is worked out over squares alone: a box reaches a square when the
-// square behind it, where the player pushes from, is free too; where the
-// player can walk is not asked, so a goal is called shut in only when even
-// that cannot reach it.
-bool goalShutIn(ShutGoals& s, const Board& board, const std::vector<uint8_t>& hasBox);
+// How many empty goals are shut in, with boxes on the squares marked in
+// `hasBox`. Reach is worked out over squares alone: a box reaches a square
+// when the square behind it, where the player pushes from, is free too;
+// where the player can walk is not asked, so a goal is called shut in only
+// when even that cannot reach it. A count, not a yes or no, because a
+// position may have goals shut in already (a room of goals packed in a
+// checkerboard, classic 48's, shuts every gap at the start): a move is
+// judged by the goals it shuts, not by those shut before it.
+int shutGoalCount(ShutGoals& s, const Board& board, const std::vector<uint8_t>& hasBox);

@@ -4,6 +4,8 @@
 // tested in solver_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "solver/board.h"
 #include "solver/plan_hotspots.h"
 #include "solver/plan_packing.h"
@@ -144,16 +146,17 @@ TEST(Hotspots, BoxesWithAWayRoundOrOnGoalsAreNotCutOff) {
 
 // A goal is shut in when the boxes on goals, taken as walls, leave no box
 // off the goals a way onto it, the square a push comes from included.
-TEST(ShutGoals, AGoalIsShutInWhenNoBoxOffTheGoalsCanStillReachIt) {
+TEST(ShutGoals, CountsTheGoalsNoBoxOffTheGoalsCanStillReach) {
     const struct {
         const char* what;
         Rows rows;
-        bool shut;
+        int shut;
     } cases[] = {
-        {"behind a packed box", {"#######", "#.*$ @#", "#######"}, true},
-        {"in front of one", {"#######", "#*.$ @#", "#######"}, false},
-        {"the only box against the wall it must be pushed from", {"######", "#@. $#", "######"}, true},
-        {"a way round the packed box", {"######", "#.*  #", "#  $ #", "#@   #", "######"}, false},
+        {"behind a packed box", {"#######", "#.*$ @#", "#######"}, 1},
+        {"in front of one", {"#######", "#*.$ @#", "#######"}, 0},
+        {"the only box against the wall it must be pushed from", {"######", "#@. $#", "######"}, 1},
+        {"a way round the packed box", {"######", "#.*  #", "#  $ #", "#@   #", "######"}, 0},
+        {"two behind packed boxes, one open", {"#########", "#.*  *.$#", "#  .$  @#", "#########"}, 2},
     };
     for (const auto& c : cases) {
         Board board = measured(c.rows);
@@ -162,7 +165,30 @@ TEST(ShutGoals, AGoalIsShutInWhenNoBoxOffTheGoalsCanStillReachIt) {
             hasBox[box] = 1;
         ShutGoals shut;
         startShutGoals(shut, board.squares);
-        EXPECT_EQ(goalShutIn(shut, board, hasBox), c.shut) << c.what;
+        EXPECT_EQ(shutGoalCount(shut, board, hasBox), c.shut) << c.what;
+    }
+}
+
+// A goal shut in already at the start does not keep the planner from
+// packing the others: only a move that shuts one more is left out. The
+// corner goal on the left is shut in (the player reaches it, no box does
+// but the one on the goal beside it); packing a box in the right corner
+// shuts nothing that was open.
+TEST(ShutGoals, AGoalShutBeforeTheMoveLeavesThePackingMoveIn) {
+    const Rows rows = {"########", "#.*   .#", "#  $$  #", "##     #", "#@     #", "########"};
+    Board board = measured(rows);
+    SolveRequest request = defaultSolveRequest();
+    std::atomic<bool> stop(false);
+    for (int variant = 0; variant < PLANNER_VARIANTS; ++variant) {
+        ASSERT_TRUE(PLANNER_VARIANT[variant].shutGoals);
+        PlannerRun run = {PLANNER_VARIANT[variant], &board, &rows, &request, uint64_t(64) << 20,
+                          std::chrono::steady_clock::now(), &stop, nullptr, nullptr, nullptr};
+        StartAdvice advice;
+        adviseAtStart(run, &advice);
+        int goal = squareAt(board, 1, 6);
+        EXPECT_TRUE(std::any_of(advice.moves.begin(), advice.moves.end(),
+                                [&](const Candidate& move) { return move.to == goal; }))
+            << "variant " << variant;
     }
 }
 
