@@ -23,13 +23,14 @@
 // keeps to the one that only ever goes round the cells, the opener to the
 // one with boxes out of plan left uncounted. Boxes no push reaches are
 // counted by all but that last one, which alone solves classic 16 without
-// them while the others need them for 23 and 28.
+// them while the others need them for 23 and 28; that one alone keeps the
+// strict rule on goals shut in, which 16 needs too.
 const unsigned ROOM_ADVISOR = 1u << ADVISE_ROOMS;
 const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
-    {true, true, true, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
-    {true, true, false, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_EXPLORER)},
-    {false, false, true, true, true, true, FIRST_ADVISORS | ROOM_ADVISOR},
-    {true, false, true, true, false, true, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_OPENER)},
+    {true, true, true, true, true, SHUT_MORE, FIRST_ADVISORS | ROOM_ADVISOR},
+    {true, true, false, true, true, SHUT_MORE, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_EXPLORER)},
+    {false, false, true, true, true, SHUT_MORE, FIRST_ADVISORS | ROOM_ADVISOR},
+    {true, false, true, true, false, SHUT_ANY, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_OPENER)},
 };
 
 // A planner for every three threads spare, one at least: the searches on
@@ -179,7 +180,8 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     Node node = nodeAt(p.table, index);
     const uint16_t* boxes = boxesAt(p.table, index);
     putBoxes(p, boxes, p.boxCount);
-    int shutBefore = p.shutting ? shutGoalCount(p.shut, b, p.hasBox) : 0;
+    // The goals a packing move may leave shut in.
+    int mayStayShut = p.shutting && p.run->variant.shutGoals == SHUT_MORE ? shutGoalCount(p.shut, b, p.hasBox) : 0;
     walkChild(p, node.player);
     int onGoals = boxesOnGoals(b, boxes, p.boxCount);
     Features now = walkedFeatures(p, boxes, onGoals);
@@ -206,7 +208,7 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
                 return;
             if (!matchingHolds(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4))
                 return;
-            if (p.shutting && b.goal[to] && shutGoalCount(p.shut, b, p.hasBox) > shutBefore)
+            if (p.shutting && b.goal[to] && shutGoalCount(p.shut, b, p.hasBox) > mayStayShut)
                 return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
             Features f = featuresOf(p, p.child.data(), onGoals - b.goal[from] + b.goal[to],
@@ -312,7 +314,7 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     startBoxWalk(p.walk, b.squares);
     startFreeze(p.freeze, b.squares);
     startShutGoals(p.shut, b.squares);
-    p.shutting = run.variant.shutGoals;
+    p.shutting = true;
     startCorrals(p.corrals, b.squares, p.boxCount, corralAnswerBytes(run.memoryBytes, 1));
     startRoomDeadlocks(p.roomDead, b);
     startMatchingTables(p.parentMatch, p.boxCount, p.goalCount);

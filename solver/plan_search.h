@@ -25,6 +25,19 @@
 #include "solver/plan_packing.h"
 #include "solver/solver.h"
 
+// Goals shut in (plan_shut_goals.h) by a move that packs a box. Either
+// rule fits some levels and loses others. Leaving out every such move while
+// any goal is shut in, before the move too, sends a planner to move the box
+// that shuts them first: on classic 16 one packed box shuts ten goals in at
+// the start, and the planners run out of moves, search again without the
+// rule and solve it. But on classic 48 a checkerboard of packed goals
+// shuts every gap in from the start, and only a rule that leaves out the
+// moves shutting in a goal that was open lets a box be packed at all.
+enum ShutRule {
+    SHUT_ANY,   // no packing while any goal is shut in
+    SHUT_MORE,  // no packing that shuts in one more goal
+};
+
 // Planners differ in the plan they follow and the features they rank by;
 // each solves levels the others do not, so with threads to spare several
 // run at once.
@@ -34,7 +47,7 @@ struct PlannerVariant {
     bool bestCellTurns;  // every other turn goes to the best cell, else all go round the cells
     bool roomLinks;      // links between rooms a box blocks count against a position
     bool stuckBoxes;     // boxes off goals that cannot be pushed at all count against it
-    bool shutGoals;      // a move that packs a box shutting an empty goal in is not made
+    ShutRule shutGoals;  // which moves packing a box that shuts a goal in are left out
     unsigned advisors;   // bit Advisor for each advisor heard
 };
 const int PLANNER_VARIANTS = 4;

@@ -169,26 +169,30 @@ TEST(ShutGoals, CountsTheGoalsNoBoxOffTheGoalsCanStillReach) {
     }
 }
 
-// A goal shut in already at the start does not keep the planner from
-// packing the others: only a move that shuts one more is left out. The
-// corner goal on the left is shut in (the player reaches it, no box does
-// but the one on the goal beside it); packing a box in the right corner
-// shuts nothing that was open.
-TEST(ShutGoals, AGoalShutBeforeTheMoveLeavesThePackingMoveIn) {
+// A goal shut in already at the start: the corner goal on the left, which
+// the player reaches and no box does but the one on the goal beside it.
+// Packing a box from below in the right corner shuts nothing that was
+// open, so the rule on shutting one more goal in lets the move be made, and
+// the rule on any goal shut in leaves it out. (The packed box may go there
+// under either: that opens the corner it leaves.)
+TEST(ShutGoals, AGoalShutBeforeTheMoveLeavesThePackingMoveOutOnlyUnderTheStrictRule) {
     const Rows rows = {"########", "#.*   .#", "#  $$  #", "##     #", "#@     #", "########"};
     Board board = measured(rows);
     SolveRequest request = defaultSolveRequest();
     std::atomic<bool> stop(false);
-    for (int variant = 0; variant < PLANNER_VARIANTS; ++variant) {
-        ASSERT_TRUE(PLANNER_VARIANT[variant].shutGoals);
-        PlannerRun run = {PLANNER_VARIANT[variant], &board, &rows, &request, uint64_t(64) << 20,
-                          std::chrono::steady_clock::now(), &stop, nullptr, nullptr, nullptr};
+    for (ShutRule rule : {SHUT_MORE, SHUT_ANY}) {
+        PlannerVariant variant = PLANNER_VARIANT[0];
+        variant.shutGoals = rule;
+        PlannerRun run = {variant, &board, &rows, &request, uint64_t(64) << 20, std::chrono::steady_clock::now(),
+                          &stop, nullptr, nullptr, nullptr};
         StartAdvice advice;
         adviseAtStart(run, &advice);
         int goal = squareAt(board, 1, 6);
-        EXPECT_TRUE(std::any_of(advice.moves.begin(), advice.moves.end(),
-                                [&](const Candidate& move) { return move.to == goal; }))
-            << "variant " << variant;
+        bool packs = std::any_of(advice.moves.begin(), advice.moves.end(), [&](const Candidate& move) {
+            return move.to == goal && !board.goal[advice.boxes[move.box]];
+        });
+        EXPECT_EQ(packs, rule == SHUT_MORE) << "rule " << rule;
+        EXPECT_FALSE(advice.moves.empty());
     }
 }
 
