@@ -23,8 +23,7 @@ void startShutGoals(ShutGoals& s, int squares);
 // `hasBox`. Reach is worked out over squares alone: a box reaches a square
 // when the square behind it, where the player pushes from, is free too;
 // where the player can walk is not asked, so a goal is called shut in only
-// when even that cannot reach it. A count, not a yes or no, because a
-// position may have goals shut in already (a room of goals packed in a
-// checkerboard, classic 48's, shuts every gap at the start): a move is
-// judged by the goals it shuts, not by those shut before it.
+// when even that cannot reach it. A count, not a yes or no, so that a move
+// can be judged by the goals it shuts in rather than by those shut in
+// before it (ShutRule in plan_search.h).
 int shutGoalCount(ShutGoals& s, const Board& board, const std::vector<uint8_t>& hasBox);
