@@ -87,16 +87,15 @@ int cutOffAfter(const Hotspots& h, const Board& b, const uint16_t* boxes, int co
     return cut;
 }
 
-int cutOffBoxes(const Hotspots& h, const Board& b, const uint16_t* boxes, int count) {
+int cutOffCounted(const Board& b, const uint16_t* boxes, int count, const std::vector<uint8_t>& cutters) {
     int cut = 0;
-    for (int j = 0; j < count; ++j) {
-        if (b.goal[boxes[j]])
-            continue;
-        for (int i = 0; i < count; ++i)
-            if (i != j && cutsOff(h, boxes[i], boxes[j])) {
-                ++cut;
-                break;
-            }
-    }
+    for (int j = 0; j < count; ++j)
+        cut += !b.goal[boxes[j]] && cutters[j] > 0;
     return cut;
+}
+
+int cutOffBoxes(const Hotspots& h, const Board& b, const uint16_t* boxes, int count) {
+    std::vector<uint8_t> cutters;
+    countCutters(h, boxes, count, cutters);
+    return cutOffCounted(b, boxes, count, cutters);
 }

@@ -33,6 +33,8 @@ int cutOffBoxes(const Hotspots& h, const Board& board, const uint16_t* boxes, in
 // then cutOffBoxes of the same boxes with box `moved` taken to `to`, from
 // those counts, looking at each box once rather than at every pair.
 void countCutters(const Hotspots& h, const uint16_t* boxes, int count, std::vector<uint8_t>& cutters);
+// cutOffBoxes from the counts of countCutters.
+int cutOffCounted(const Board& board, const uint16_t* boxes, int count, const std::vector<uint8_t>& cutters);
 int cutOffAfter(const Hotspots& h, const Board& board, const uint16_t* boxes, int count,
                 const std::vector<uint8_t>& cutters, int moved, int to);
 // The box cutting the most others off, as an index into `boxes`; -1 when

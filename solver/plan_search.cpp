@@ -126,9 +126,10 @@ Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals, int parts, i
 }
 
 // The features of the position laid out with its player's floor walked
-// (childReach).
+// (childReach); p.cutters are left counted for its boxes, for its moves'.
 Features walkedFeatures(Planner& p, const uint16_t* boxes, int onGoals) {
-    return featuresOf(p, boxes, onGoals, floorParts(p), cutOffBoxes(p.hotspots, *p.board, boxes, p.boxCount),
+    countCutters(p.hotspots, boxes, p.boxCount, p.cutters);
+    return featuresOf(p, boxes, onGoals, floorParts(p), cutOffCounted(*p.board, boxes, p.boxCount, p.cutters),
                       [&](int s) { return p.childReach[s] == p.childStamp; });
 }
 
@@ -193,7 +194,6 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     for (int i = 0; i < p.boxCount; ++i)
         fillRow(b, p.parentMatch, i, boxes[i], -1);
     startMatching(p.parentMatch);
-    countCutters(p.hotspots, boxes, p.boxCount, p.cutters);
     bool goalsToo = p.boxCount == p.goalCount;
     bool exploring = advisors & (1u << ADVISE_EXPLORER);
     for (int i = 0; exploring && i < p.boxCount; ++i)
