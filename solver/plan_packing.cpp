@@ -33,6 +33,7 @@ struct Unpacking : Layout {
     std::vector<int> farFromGoals;  // pushes from the nearest goal, other boxes ignored
     std::unordered_set<uint64_t> seen;
     std::vector<PlanStep> line;     // the steps from the end on the way searched, as pulls
+    int lineStart;                  // the player's square at the line's start
     // The line that emptied every goal with the fewest boxes left standing
     // off the sink, for when no line takes them all off: its goal order
     // holds, only the first moves of those boxes are left to the planner.
@@ -169,6 +170,79 @@ bool unpack(Unpacking& u, const std::vector<uint16_t>& boxes, int player) {
     return false;
 }
 
+// Whether the pulls of `line` can be made in turn from the goals full, the
+// player on `start`, taking every box off.
+bool replays(Unpacking& u, const std::vector<PlanStep>& line, int start) {
+    const Board& b = *u.board;
+    std::vector<uint16_t> boxes(b.goals);
+    std::vector<int> taken(u.sinkTaken);
+    std::fill(u.sinkTaken.begin(), u.sinkTaken.end(), 0);
+    int player = start;
+    bool made = true;
+    for (size_t k = 0; k < line.size() && made; ++k) {
+        const PlanStep& step = line[k];
+        auto box = std::find(boxes.begin(), boxes.end(), step.from);
+        int ended = -1, stand = -1;
+        if (box != boxes.end()) {
+            putBoxes(u, boxes.data(), int(boxes.size()));
+            walkReach(u, player);
+            boxPulls(u, u.walk, step.from, [&](int to, int standing) {
+                if (ended < 0 && (step.to == FROM_SINK ? sinkPartFor(u, to) >= 0 : to == step.to)) {
+                    ended = to;
+                    stand = standing;
+                }
+            });
+            liftBoxes(u, boxes.data(), int(boxes.size()));
+        }
+        made = ended >= 0;
+        if (made && step.to == FROM_SINK) {
+            ++u.sinkTaken[size_t(sinkPartFor(u, ended))];
+            boxes.erase(box);
+        } else if (made) {
+            *box = uint16_t(ended);
+        }
+        player = stand;
+    }
+    u.sinkTaken.swap(taken);
+    return made && boxes.empty();
+}
+
+// The line found depth first wanders: a box is parked, pulled on to
+// another parking square and back as others make way, and each square on
+// the way would be one more parking square for the search forward to
+// fill. Two moves of one box are made one, at the first or at the second,
+// wherever the line still takes every box off.
+void shortenLine(Unpacking& u) {
+    std::vector<PlanStep>& line = u.line;
+    std::vector<PlanStep> tried;
+    for (bool shorter = true; shorter;) {
+        shorter = false;
+        for (size_t i = 0; i < line.size() && std::chrono::steady_clock::now() < u.deadline;) {
+            size_t next = i + 1;
+            while (line[i].to != FROM_SINK && next < line.size() && line[next].from != line[i].to)
+                ++next;
+            bool merged = false;
+            if (line[i].to != FROM_SINK && next < line.size()) {
+                tried = line;
+                tried[next].from = line[i].from;
+                tried.erase(tried.begin() + long(i));
+                merged = replays(u, tried, u.lineStart);
+                if (!merged) {
+                    tried = line;
+                    tried[i].to = line[next].to;
+                    tried.erase(tried.begin() + long(next));
+                    merged = replays(u, tried, u.lineStart);
+                }
+            }
+            if (merged)
+                line.swap(tried);
+            else
+                ++i;
+            shorter = shorter || merged;
+        }
+    }
+}
+
 void startUnpacking(Unpacking& u, const Board& b) {
     startLayout(u, b);
     startBoxWalk(u.walk, b.squares);
@@ -266,10 +340,14 @@ void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::st
         for (u.parksPerBox = 1; u.parksPerBox <= WIDER_PARKS && !plan->fromPulls && !u.givenUp;
              u.parksPerBox += WIDER_PARKS - 1) {
             u.seen.clear();
-            for (size_t k = 0; k < starts.size() && !plan->fromPulls && !u.givenUp; ++k)
+            for (size_t k = 0; k < starts.size() && !plan->fromPulls && !u.givenUp; ++k) {
+                u.lineStart = starts[k];
                 plan->fromPulls = unpack(u, full, starts[k]);
+            }
         }
         plan->nodes = u.nodes;
+        if (plan->fromPulls)
+            shortenLine(u);
         if (!plan->fromPulls && !u.emptiedGoals.empty()) {
             u.line.swap(u.emptiedGoals);
             plan->fromPulls = true;

@@ -62,8 +62,6 @@ TEST(PackingPlan, FillsAGoalThatOnlyAnotherGoalLeadsToFirst) {
     EXPECT_EQ(packedInOrder(plan, hasBox), 2);
 }
 
-// In a corridor one square wide, a box nearer the goal cuts off the one
-
 // The boxes pulled out of the goals are taken off where a start box stands,
 // but a start box stands for one box, not for every box that can be pulled
 // there: here the only start box the goals' boxes reach takes one of them,
@@ -112,6 +110,33 @@ TEST(PackingPlan, KeepsTheOrderOfALineThatEmptiesTheGoalsWithBoxesLeft) {
         EXPECT_NE(step.from, FROM_SINK);  // neither box was taken off
     }
 }
+
+// Classic level 69: the boxes on the left reach the goal room only from
+// below, and most of its goals only from the top right, so the plan takes
+// ten of them through the room to wait on the right. Depth first, the
+// search from the end shuffled the waiting boxes from square to square and
+// back (133 steps, 115 of them onto parking squares); the plan now parks
+// each box once, straight from where it comes.
+TEST(PackingPlan, ParksEachBoxOnceWhereTheSearchFromTheEndWanders) {
+    const Rows rows = {"####################", "#  #      #   #   ##", "# $# $ $ ##...$  $ #",
+                       "#  $  # ##....# $  #", "# ## $ ##....#   $ #", "# $    #....## $   #",
+                       "# $##  #...#       #", "#   $$$##$##  ### ##", "# # #  #   #  #    #",
+                       "# $ #  $  ##       #", "#    #    #@       #", "####################"};
+    Board board = measured(rows);
+    PackingPlan plan;
+    planPacking(board, true, 200000, std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, &plan);
+    ASSERT_TRUE(plan.fromPulls);
+    int parked = 0;
+    for (const PlanStep& step : plan.steps) {
+        bool fromParking = step.from != FROM_SINK && !board.goal[step.from];
+        EXPECT_FALSE(fromParking && !board.goal[step.to]);
+        parked += !board.goal[step.to];
+    }
+    EXPECT_EQ(plan.goalOrder.size(), board.goals.size());
+    EXPECT_EQ(parked, 10);
+}
+
+// In a corridor one square wide, a box nearer the goal cuts off the one
 // behind it; the one behind cuts nothing off.
 TEST(Hotspots, ABoxInACorridorCutsOffTheBoxBehindIt) {
     const Rows rows = {"########", "#@$ $ .#", "########"};
