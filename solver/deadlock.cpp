@@ -1,5 +1,8 @@
 #include "solver/deadlock.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Whether the box on `square` can never move again, counting as wall the
@@ -25,10 +28,23 @@ bool frozen(Layout& l, Freeze& f, int square) {
     return true;
 }
 
+// Supposes frozen every other box on a goal that is, beside those found
+// so: the test of the box pushed stops at the first neighbour that holds
+// it. Boxes frozen off the goals are found by their own pushes.
+void freezeTheRest(Layout& l, Freeze& f) {
+    const Board& b = *l.board;
+    for (size_t before = 0; before != f.stack.size();) {
+        before = f.stack.size();
+        for (uint16_t goal : b.goals)
+            if (l.hasBox[goal] && !f.marked[goal])
+                frozen(l, f, goal);
+    }
+}
+
 // With boxes frozen on goals standing as walls for good, whether some empty
 // goal can no longer be reached by any other box, even one that could move
-// anywhere a push leaves the player room for. Every goal needs a box when
-// there are as many boxes as goals, so that is lost.
+// anywhere a push leaves the player room for: for levels with too many
+// goals to match.
 bool goalCutOff(Layout& l, Freeze& f) {
     const Board& b = *l.board;
     for (uint16_t g : b.goals) {
@@ -41,11 +57,82 @@ bool goalCutOff(Layout& l, Freeze& f) {
     return false;
 }
 
+// The goals each square reaches with the boxes supposed frozen as walls,
+// found once for each set of them: pushes made on one side of a level
+// leave the same frozen boxes on the other again and again.
+const FrozenReach& reachWith(Layout& l, Freeze& f) {
+    const Board& b = *l.board;
+    f.key.assign(f.stack.begin(), f.stack.end());
+    std::sort(f.key.begin(), f.key.end());
+    for (const FrozenReach& r : f.reaches)
+        if (r.frozen == f.key)
+            return r;
+    if (f.reaches.size() < FROZEN_SETS_KEPT)
+        f.reaches.emplace_back();
+    FrozenReach& r = f.reaches[f.nextReach];
+    f.nextReach = (f.nextReach + 1) % FROZEN_SETS_KEPT;
+    r.frozen = f.key;
+    r.goalsFrom.assign(size_t(b.squares), 0);
+    for (size_t g = 0; g < b.goals.size(); ++g) {
+        int goal = b.goals[g];
+        if (f.marked[goal])
+            continue;
+        uint64_t bit = uint64_t(1) << g;
+        r.goalsFrom[size_t(goal)] |= bit;
+        walkBox(b, f.marked, l.line, goal, true, l.scratch, ++l.scratchStamp, [&](int square, int) {
+            r.goalsFrom[size_t(square)] |= bit;
+            return false;
+        });
+    }
+    return r;
+}
+
+// Whether free box `box` (or one whose goal it takes) finds a goal of its own.
+bool matchFree(Freeze& f, int box, uint64_t& tried) {
+    for (uint64_t open = f.goalsOfBox[size_t(box)] & ~tried; open; open &= open - 1) {
+        int goal = __builtin_ctzll(open);
+        tried |= uint64_t(1) << goal;
+        if (f.boxOfGoal[goal] < 0 || matchFree(f, f.boxOfGoal[goal], tried)) {
+            f.boxOfGoal[goal] = box;
+            return true;
+        }
+    }
+    return false;
+}
+
+// With boxes frozen on goals standing as walls for good, whether the boxes
+// left free can no longer each have a goal of their own, even moving
+// anywhere a push leaves the player room for: a goal room whose doorway a
+// frozen box fills shuts out the boxes still outside, or lets in fewer
+// than the goals left. With as many boxes as goals, that is lost.
+bool freeBoxesUnmatched(Layout& l, Freeze& f) {
+    const Board& b = *l.board;
+    if (b.goals.size() > MOST_GOALS_MATCHED)
+        return goalCutOff(l, f);
+    const FrozenReach& reach = reachWith(l, f);
+    f.goalsOfBox.clear();
+    for (int s = 0; s < b.squares; ++s)
+        if (l.hasBox[s] && !f.marked[s]) {
+            if (reach.goalsFrom[size_t(s)] == 0)
+                return true;
+            f.goalsOfBox.push_back(reach.goalsFrom[size_t(s)]);
+        }
+    std::fill(std::begin(f.boxOfGoal), std::end(f.boxOfGoal), -1);
+    for (int box = 0; box < int(f.goalsOfBox.size()); ++box) {
+        uint64_t tried = 0;
+        if (!matchFree(f, box, tried))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void startFreeze(Freeze& f, int squares) {
     f.marked.assign(squares, 0);
     f.stack.clear();
+    f.reaches.clear();
+    f.nextReach = 0;
 }
 
 bool freezeDeadlock(Layout& l, Freeze& f, int square, bool goalsToo) {
@@ -53,8 +140,12 @@ bool freezeDeadlock(Layout& l, Freeze& f, int square, bool goalsToo) {
     if (frozen(l, f, square)) {
         for (uint16_t box : f.stack)
             stuck = stuck || !l.board->goal[box];
-        if (!stuck && goalsToo)
-            stuck = goalCutOff(l, f);
+        if (!stuck && goalsToo) {
+            freezeTheRest(l, f);
+            for (uint16_t box : f.stack)
+                stuck = stuck || !l.board->goal[box];
+            stuck = stuck || freeBoxesUnmatched(l, f);
+        }
     }
     for (uint16_t box : f.stack)
         f.marked[box] = 0;

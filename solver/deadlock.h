@@ -1,7 +1,7 @@
 // Positions lost for good that a push can be seen to make: a box frozen
 // off a goal, with walls and other frozen boxes holding it on both axes,
-// and, with every box standing, a goal that boxes frozen on goals have cut
-// off from every other box.
+// and, with every box standing, boxes frozen on goals that leave the others
+// too few goals to reach.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,30 @@
 
 #include "solver/position.h"
 
+// The goals a box on each square can still reach, bit g for the level's
+// goal g, with the boxes `frozen` standing as walls.
+struct FrozenReach {
+    std::vector<uint16_t> frozen;  // their squares, in order
+    std::vector<uint64_t> goalsFrom;
+};
+// Goals are matched by bit: a level with more only has each goal checked
+// for a box that reaches it.
+const size_t MOST_GOALS_MATCHED = 64;
+const size_t FROZEN_SETS_KEPT = 16;
+
 // The boxes supposed frozen while a test runs.
 struct Freeze {
     std::vector<uint8_t> marked;
     std::vector<uint16_t> stack;
+    std::vector<FrozenReach> reaches;  // the last few sets met
+    size_t nextReach;
+    std::vector<uint16_t> key;         // the set met now, in order
+    std::vector<uint64_t> goalsOfBox;  // of each free box, box after box
+    int boxOfGoal[MOST_GOALS_MATCHED];
 };
 void startFreeze(Freeze& f, int squares);
 
 // Whether the box just pushed to `square` froze a box off a goal. With
 // `goalsToo`, every box of the level standing and as many boxes as goals,
-// boxes frozen on goals may also have cut a goal off.
+// boxes frozen on goals may also have left the others too few goals.
 bool freezeDeadlock(Layout& l, Freeze& f, int square, bool goalsToo);
