@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "solver/floor_cuts.h"
 #include "solver/solver.h"
 
 bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* problem) {
@@ -81,61 +82,17 @@ bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* 
 void measureBoard(Board* board) {
     Board& b = *board;
     int n = b.squares, m = int(b.goals.size());
-    b.side.assign(size_t(n) * 4, 255);
-    // The floor left beside a box is walked with that box standing.
-    std::vector<uint8_t> box(n, 0);
-    std::vector<uint32_t> seen(n, 0);
-    std::vector<uint16_t> line(n);
-    uint32_t stamp = 0;
-    for (int s = 0; s < n; ++s) {
-        if (b.wall[s])
-            continue;
-        box[s] = 1;
-        uint8_t part = 0;
-        for (int d = 0; d < 4; ++d) {
-            int start = s + b.offset[d];
-            if (b.wall[start] || b.side[s * 4 + d] != 255)
-                continue;
-            walk(b, box, line, start, seen, ++stamp);
-            for (int e = 0; e < 4; ++e) {
-                int other = s + b.offset[e];
-                if (!b.wall[other] && seen[other] == stamp)
-                    b.side[s * 4 + e] = part;
-            }
-            ++part;
-        }
-        box[s] = 0;
-    }
+    BoxAlone alone;
+    std::vector<uint8_t> none(size_t(n), 0);
+    findSides(b, none, alone);
+    b.side = alone.side;
     // Pulling a box away from each goal finds every square, and side, from
     // which the box can be pushed there.
     b.distance.assign(size_t(n) * 4 * m, UNREACHABLE);
-    std::vector<uint16_t> one(size_t(n) * 4);
-    std::vector<int> states;
-    states.reserve(size_t(n) * 4);
     for (int g = 0; g < m; ++g) {
-        std::fill(one.begin(), one.end(), UNREACHABLE);
-        states.clear();
-        auto reach = [&](int square, int d, uint16_t pushes) {
-            uint8_t part = b.side[square * 4 + d];
-            for (int e = 0; e < 4; ++e)
-                if (b.side[square * 4 + e] == part && one[square * 4 + e] == UNREACHABLE) {
-                    one[square * 4 + e] = pushes;
-                    states.push_back(square * 4 + e);
-                }
-        };
-        int goal = b.goals[g];
-        for (int d = 0; d < 4; ++d)
-            if (!b.wall[goal + b.offset[d]])
-                reach(goal, d, 0);
-        for (size_t head = 0; head < states.size(); ++head) {
-            int square = states[head] / 4, d = states[head] % 4;
-            int to = square + b.offset[d];
-            if (b.wall[to + b.offset[d]] || one[to * 4 + d] != UNREACHABLE)
-                continue;
-            reach(to, d, uint16_t(one[states[head]] + 1));
-        }
+        pullFromGoal(b, none, alone, b.goals[g]);
         for (int i = 0; i < n * 4; ++i)
-            b.distance[size_t(i) * m + g] = one[i];
+            b.distance[size_t(i) * m + g] = alone.pushes[i];
     }
     b.anySide.assign(size_t(n) * m, UNREACHABLE);
     b.dead.assign(n, 1);

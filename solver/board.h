@@ -15,6 +15,7 @@
 // Directions are 0 left, 1 up, 2 right, 3 down; (d + 2) % 4 is the opposite.
 // A count of pushes no box can make: a square it never reaches.
 const uint16_t UNREACHABLE = 0xFFFF;
+const uint16_t NO_SIDE = 0xFFFF;
 
 struct Board {
     int width;
@@ -30,7 +31,7 @@ struct Board {
     bool hopeless;                  // a box fixed off a goal, or more boxes than goals
     // With a box on a square, which part of the rest of the floor each of its
     // four sides belongs to: sides of one part are equally good to push from.
-    std::vector<uint8_t> side;      // [square * 4 + d], 255 for a wall
+    std::vector<uint16_t> side;     // [square * 4 + d], NO_SIDE for a wall
     // Pushes a box needs to reach each goal with the player on a given side,
     // other boxes ignored: [(square * 4 + d) * goals + goal].
     std::vector<uint16_t> distance;
@@ -40,6 +41,7 @@ struct Board {
 
 bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* problem);
 void measureBoard(Board* board);
+
 // The solution in l u r d steps and L U R D pushes, given its pushes from
 // the start as a box's square and the direction it goes.
 std::string spellPushes(const Board& board, const std::vector<std::pair<int, int>>& pushes);

@@ -57,9 +57,11 @@ bool goalCutOff(Layout& l, Freeze& f) {
     return false;
 }
 
-// The goals each square reaches with the boxes supposed frozen as walls,
-// found once for each set of them: pushes made on one side of a level
-// leave the same frozen boxes on the other again and again.
+// The goals a box on each square reaches with the boxes supposed frozen as
+// walls, the player walking round it: frozen boxes can also shut the player
+// out of the side a box must be pushed from. Found once for each set of
+// them: pushes made on one side of a level leave the same frozen boxes on
+// the other again and again.
 const FrozenReach& reachWith(Layout& l, Freeze& f) {
     const Board& b = *l.board;
     f.key.assign(f.stack.begin(), f.stack.end());
@@ -73,16 +75,13 @@ const FrozenReach& reachWith(Layout& l, Freeze& f) {
     f.nextReach = (f.nextReach + 1) % FROZEN_SETS_KEPT;
     r.frozen = f.key;
     r.goalsFrom.assign(size_t(b.squares), 0);
+    findSides(b, f.marked, f.alone);
     for (size_t g = 0; g < b.goals.size(); ++g) {
-        int goal = b.goals[g];
-        if (f.marked[goal])
+        if (f.marked[b.goals[g]])
             continue;
-        uint64_t bit = uint64_t(1) << g;
-        r.goalsFrom[size_t(goal)] |= bit;
-        walkBox(b, f.marked, l.line, goal, true, l.scratch, ++l.scratchStamp, [&](int square, int) {
-            r.goalsFrom[size_t(square)] |= bit;
-            return false;
-        });
+        pullFromGoal(b, f.marked, f.alone, b.goals[g]);
+        for (int state : f.alone.states)
+            r.goalsFrom[size_t(state / 4)] |= uint64_t(1) << g;
     }
     return r;
 }

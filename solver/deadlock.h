@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/floor_cuts.h"
 #include "solver/position.h"
 
 // The goals a box on each square can still reach, bit g for the level's
@@ -27,6 +28,7 @@ struct Freeze {
     std::vector<FrozenReach> reaches;  // the last few sets met
     size_t nextReach;
     std::vector<uint16_t> key;         // the set met now, in order
+    BoxAlone alone;
     std::vector<uint64_t> goalsOfBox;  // of each free box, box after box
     int boxOfGoal[MOST_GOALS_MATCHED];
 };

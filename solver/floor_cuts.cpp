@@ -133,3 +133,46 @@ int partsWith(const FloorCuts& c, const Board& b, int box) {
     }
     return c.parts - 1 + pieces;
 }
+
+// The cut squares tell the parts beside a box on every square from one
+// walk, where walking the floor afresh with the box on each square took a
+// walk a square: the test on frozen boxes asks again for every new set.
+void findSides(const Board& b, const std::vector<uint8_t>& blocked, BoxAlone& alone) {
+    int n = b.squares;
+    alone.side.assign(size_t(n) * 4, NO_SIDE);
+    if (alone.cuts.seen.size() != size_t(n))
+        startFloorCuts(alone.cuts, n);
+    findFloorCuts(alone.cuts, b, blocked);
+    for (int s = 0; s < n; ++s) {
+        if (!freeInCuts(alone.cuts, s))
+            continue;
+        for (int d = 0; d < 4; ++d) {
+            int beside = s + b.offset[d];
+            if (freeInCuts(alone.cuts, beside))
+                alone.side[s * 4 + d] = uint16_t(pieceOf(alone.cuts, b, s, beside));
+        }
+    }
+}
+
+void pullFromGoal(const Board& b, const std::vector<uint8_t>& blocked, BoxAlone& alone, int goal) {
+    alone.pushes.assign(size_t(b.squares) * 4, UNREACHABLE);
+    alone.states.clear();
+    auto reach = [&](int square, int d, uint16_t pushes) {
+        uint16_t part = alone.side[square * 4 + d];
+        for (int e = 0; e < 4; ++e)
+            if (alone.side[square * 4 + e] == part && alone.pushes[square * 4 + e] == UNREACHABLE) {
+                alone.pushes[square * 4 + e] = pushes;
+                alone.states.push_back(square * 4 + e);
+            }
+    };
+    for (int d = 0; d < 4; ++d)
+        if (alone.side[goal * 4 + d] != NO_SIDE)
+            reach(goal, d, 0);
+    for (size_t head = 0; head < alone.states.size(); ++head) {
+        int square = alone.states[head] / 4, d = alone.states[head] % 4;
+        int to = square + b.offset[d], beyond = to + b.offset[d];
+        if (b.wall[beyond] || blocked[beyond] || alone.pushes[to * 4 + d] != UNREACHABLE)
+            continue;
+        reach(to, d, uint16_t(alone.pushes[alone.states[head]] + 1));
+    }
+}

@@ -57,3 +57,17 @@ inline FloorPiece pieceAround(const FloorCuts& c, const Board& b, int box, int p
 inline bool inPiece(const FloorPiece& f, const Board& b, int square) {
     return freeInCuts(*f.cuts, square) && square != f.box && pieceOf(*f.cuts, b, f.box, square) == f.piece;
 }
+
+// One box alone on the board, the squares marked `blocked` standing as
+// walls besides the board's own: with the box on each square, which part of
+// the floor each of its sides is in (as Board::side), and the pushes it
+// needs from each square and side to reach one goal.
+struct BoxAlone {
+    FloorCuts cuts;
+    std::vector<uint16_t> side;     // [square * 4 + d], NO_SIDE for a wall
+    std::vector<uint16_t> pushes;   // [square * 4 + d], UNREACHABLE if never
+    std::vector<int> states;
+};
+void findSides(const Board& b, const std::vector<uint8_t>& blocked, BoxAlone& alone);
+// After findSides with the same squares blocked.
+void pullFromGoal(const Board& b, const std::vector<uint8_t>& blocked, BoxAlone& alone, int goal);

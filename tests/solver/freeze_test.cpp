@@ -1,6 +1,7 @@
-// Boxes frozen on goals: a doorway filled for good shuts out the boxes
-// still outside even where a box inside the room reaches every goal left,
-// and its twin, the same room with its boxes inside, is no deadlock.
+// Boxes frozen on goals, taken as walls: they can leave the boxes still free
+// too few goals, even where each empty goal is reached by some box, or shut
+// the player out of the side a box must be pushed from. Each lost position
+// has a twin that is no deadlock; both are checked by trying every position.
 #include <gtest/gtest.h>
 
 #include "drawn_board.h"
@@ -25,16 +26,32 @@ bool pushLost(const Rows& rows, int row, int column) {
 
 }  // namespace
 
-TEST(Freeze, BoxesFrozenInADoorwayLeaveTooFewGoalsForTheBoxesOutside) {
-    // The two boxes in the doorway hold each other; the box inside the
-    // room reaches each of its three goals, but the two below reach none.
-    const Rows shutOut = {"########", "#      #", "#...   #", "#   $  #", "#      #", "####*###", "####*###",
-                          "#  $ $ #", "#   @  #", "########"};
-    const Rows inside = {"########", "#      #", "#...   #", "#$$$   #", "#     @#", "####*###", "####*###",
-                         "#      #", "#      #", "########"};
-    ASSERT_FALSE(exhaustiveOptimum(shutOut, false).solvable);
-    ASSERT_TRUE(exhaustiveOptimum(inside, false).solvable);
-    EXPECT_TRUE(pushLost(shutOut, 5, 4));
-    EXPECT_TRUE(pushLost(shutOut, 6, 4));
-    EXPECT_FALSE(pushLost(inside, 5, 4));
+TEST(Freeze, BoxesFrozenOnGoalsLeaveTheOthersTooFewGoalsToReach) {
+    const struct {
+        const char* what;
+        Rows rows;
+        int row, column;  // the box pushed
+        bool lost;
+    } cases[] = {
+        // The two boxes in the doorway hold each other; the box inside the
+        // room reaches each of its three goals, but the two below reach none.
+        {"doorway shut",
+         {"########", "#      #", "#...   #", "#   $  #", "#      #", "####*###", "####*###", "#  $ $ #", "#   @  #",
+          "########"},
+         5, 4, true},
+        {"doorway shut, the boxes inside",
+         {"########", "#      #", "#...   #", "#$$$   #", "#     @#", "####*###", "####*###", "#      #", "#      #",
+          "########"},
+         5, 4, false},
+        // The goal is reached only by a push to the right, from the square
+        // the frozen row has walled in: a box coming down the doorway
+        // leaves the player no way round to it.
+        {"side walled in", {"######", "# @  #", "##$###", "#  . #", "#**  #", "######"}, 4, 2, true},
+        {"side walled in, the player there", {"######", "#    #", "## ###", "#@$. #", "#**  #", "######"}, 4, 2,
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exhaustiveOptimum(c.rows, false).solvable, !c.lost) << c.what;
+        EXPECT_EQ(pushLost(c.rows, c.row, c.column), c.lost) << c.what;
+    }
 }
