@@ -137,14 +137,11 @@ void startFreeze(Freeze& f, int squares) {
 bool freezeDeadlock(Layout& l, Freeze& f, int square, bool goalsToo) {
     bool stuck = false;
     if (frozen(l, f, square)) {
+        if (goalsToo)
+            freezeTheRest(l, f);
         for (uint16_t box : f.stack)
             stuck = stuck || !l.board->goal[box];
-        if (!stuck && goalsToo) {
-            freezeTheRest(l, f);
-            for (uint16_t box : f.stack)
-                stuck = stuck || !l.board->goal[box];
-            stuck = stuck || freeBoxesUnmatched(l, f);
-        }
+        stuck = stuck || (goalsToo && freeBoxesUnmatched(l, f));
     }
     for (uint16_t box : f.stack)
         f.marked[box] = 0;
