@@ -204,9 +204,12 @@ void planRunners(Level& level, const SolveRequest& request, bool together, const
             runner.last = KEEPING;
         }
         // Threads beyond one a runner are shared out among the runners as
-        // workers. A search with workers only hands out positions and stores
-        // them, so a single worker would only take its place.
-        runner.workers = together ? request.threads / level.count - 1 : 0;
+        // workers, the odd one to the later runners: the keeping search is
+        // the one that runs long. A search with workers only hands out
+        // positions and stores them, so a single worker would only take its
+        // place.
+        int odd = together ? request.threads % level.count : 0;
+        runner.workers = together ? request.threads / level.count - 1 + (i >= level.count - odd) : 0;
         if (runner.workers < 2)
             runner.workers = 0;
         runner.positions.store(0);
