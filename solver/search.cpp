@@ -245,6 +245,7 @@ void storeChildren(Search& s, Children& children) {
 
 void prepareSearch(Search& s, const Board& board, const SolveRequest& request, int workers) {
     s.request = &request;
+    s.startedAt = elapsed(s);
     startLayout(s, board);
     startTable(*s.table, s.boxCount, request.memoryBytes);
     s.macroPushes = 0;
@@ -316,7 +317,7 @@ bool timeToStop(Search& s, double* nextReport) {
     if ((s.stopAt > 0 && now >= s.stopAt) || (s.stopAtPositions > 0 && stored >= s.stopAtPositions) ||
         stopAsked(*s.stop, *s.request))
         return true;
-    if ((s.stopAt > 0 && now >= s.stopAt * PULLS_SHARE) ||
+    if ((s.stopAt > 0 && now >= s.startedAt + (s.stopAt - s.startedAt) * PULLS_SHARE) ||
         (s.stopAtPositions > 0 && stored >= s.stopAtPositions * PULLS_SHARE))
         s.pulling = false;
     if (now >= *nextReport && s.request->progress) {

@@ -57,6 +57,7 @@ struct Search : Layout {
     // square instead of coming out of it.
     bool keepPushes;
     std::chrono::steady_clock::time_point start;
+    double startedAt;          // seconds from the start at which this stage began
     double stopAt;             // seconds from the start at which this stage stops; 0 never
     uint64_t stopAtPositions;  // positions stored at which it stops; 0 never
     uint64_t positionsBefore;  // stored by the earlier stages, for the progress shown
@@ -113,8 +114,8 @@ bool stopAsked(const std::atomic<bool>& stop, const SolveRequest& request);
 
 // Positions the search from the end expands for each one expanded here. Its
 // are several times cheaper, but while it grows it takes most of the time;
-// so it grows for the first third of the time at most, and from then on it
-// is only there to be met.
+// so it grows for the first third of its stage's time at most, and from
+// then on it is only there to be met.
 const int PULLS_PER_PUSH = 32;
 // With workers the search from the end has the search's own thread while
 // the workers work, taken in small steps so that they never wait long.
