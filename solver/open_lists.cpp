@@ -52,6 +52,8 @@ uint32_t takeFromQueue(Table& t, Queue& q) {
         if (q.lowest >= q.buckets.size())
             return NONE;
         std::vector<uint32_t>& bucket = q.buckets[q.lowest];
+        if (q.shuffled && bucket.size() > 1)
+            std::swap(bucket.back(), bucket[mixKey(&q.random) % bucket.size()]);
         uint32_t index = bucket.back();
         bucket.pop_back();
         const Node& n = nodeAt(t, index);
@@ -70,6 +72,7 @@ void startOpenLists(OpenLists& o, const int* weights, int queueCount, bool cells
     for (int k = 0; k < QUEUES; ++k) {
         releaseQueue(o.queues[k]);
         o.queues[k].weight = weights[k];
+        o.queues[k].shuffled = false;
     }
     o.cells.clear();
     o.cellTurn = 0;
@@ -99,6 +102,13 @@ void pushCell(OpenLists& o, Table& t, uint32_t index) {
     open.push_back(cellEntry(n, index));
     std::push_heap(open.begin(), open.end(), std::greater<uint64_t>());
     t.openBytes += (open.capacity() - before) * 8;
+}
+
+void shuffleTies(OpenLists& o, uint64_t seed) {
+    for (int k = 0; k < QUEUES; ++k) {
+        o.queues[k].shuffled = true;
+        o.queues[k].random = mixKey(&seed);
+    }
 }
 
 uint32_t takeNext(OpenLists& o, Table& t, uint64_t* turn, uint64_t expansions) {

@@ -12,11 +12,13 @@
 #include "solver/table.h"
 
 // Positions in buckets by priority: pushes made plus the bound times a
-// weight.
+// weight. Ties go last in, first out, or in a random order once shuffled.
 struct Queue {
     int weight;
     std::vector<std::vector<uint32_t>> buckets;
     size_t lowest;
+    bool shuffled;
+    uint64_t random;  // the state of the ties' order when shuffled
 };
 
 void addToQueue(Table& t, Queue& q, uint32_t index);
@@ -59,6 +61,9 @@ struct OpenLists {
 // The first `queueCount` queues taken from, with `weights` for each of the
 // QUEUES; `cells` whether to keep cells for `boxCount` boxes.
 void startOpenLists(OpenLists& o, const int* weights, int queueCount, bool cells, int boxCount);
+// The ties of every queue taken from now on in an order drawn from `seed`,
+// one order a seed.
+void shuffleTies(OpenLists& o, uint64_t seed);
 void releaseOpenLists(OpenLists& o);
 bool hasCells(const OpenLists& o);
 

@@ -24,6 +24,8 @@ namespace {
 // and only the plain search's running out is a proof.
 enum Stage { HASTY, KEEPING, PLAIN };
 
+const double RESTART_SHARE = 2.0 / 15;  // 8 s of a minute
+
 struct Level;
 
 // One thread's stages, first to last, then the plain search if the last ran
@@ -31,6 +33,16 @@ struct Level;
 struct Runner {
     Level* level;
     Stage first, last;
+    // The keeping search beside the hasty one finds some levels' solutions
+    // within seconds in one order of its positions and misses them for
+    // minutes in another, the order its threads happen to take them in
+    // (classic 77: solved in about one run of eight within 15 s, and seldom
+    // later). So for the second half of its time it starts again every
+    // RESTART_SHARE of it, its ties in a new order each time. The first half
+    // stays whole for the levels it solves only after long (grigorusha 131,
+    // 20 to 30 s).
+    bool restarts;
+    int restarted;
     int workers;  // threads lent to each of its searches beside its own
     std::atomic<uint64_t> positions, bytes;  // for the progress shown
     SolveResult result;
@@ -95,6 +107,12 @@ void startStage(Search& search, BackwardSearch& pulls, const Level& level, const
     search.macros = stage != PLAIN;
     search.keepPushes = stage == KEEPING;
     search.stopAt = stage < runner.last ? request.seconds / 5 : request.seconds;
+    if (runner.restarts && runner.restarted == 0)
+        search.stopAt = request.seconds / 2;
+    if (runner.restarts && runner.restarted > 0) {
+        search.stopAt = std::min(request.seconds, search.startedAt + request.seconds * RESTART_SHARE);
+        shuffleTies(search.open, uint64_t(runner.restarted));
+    }
     search.stopAtPositions = stage < runner.last ? request.positions / 5 : request.positions;
     search.positionsBefore = runner.result.positions;
 }
@@ -143,7 +161,9 @@ void runStages(void* context, int index) {
             break;
         releaseSearch(search);
         releasePulls(pulls);
-        if (stage < runner.last)
+        if (runner.restarts && end == STAGE_STOPPED && search.stopAt < request.seconds)
+            ++runner.restarted;
+        else if (stage < runner.last)
             ++stage;
         else if (end == STAGE_EXHAUSTED && stage != PLAIN && !level.plainTaken.exchange(true))
             stage = PLAIN;
@@ -195,10 +215,13 @@ void planRunners(Level& level, const SolveRequest& request, bool together, const
     for (int i = 0; i < level.count; ++i) {
         Runner& runner = level.runners[i];
         runner.level = &level;
+        runner.restarts = false;
+        runner.restarted = 0;
         if (request.fewestPushes) {
             runner.first = runner.last = PLAIN;
         } else if (together) {
             runner.first = runner.last = i == 0 ? HASTY : KEEPING;
+            runner.restarts = i == 1 && request.seconds > 0;
         } else {
             runner.first = HASTY;
             runner.last = KEEPING;
