@@ -314,7 +314,8 @@ int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& se
         return batch.status;
     static const char* const ANSWERS[] = {"solved", "no-solution", "unknown", "unreadable"};
     std::string table =
-        "level\tanswer\tseconds\tpositions\tpeak_bytes\tpushes\tmoves\toptimal\tsolved_by\tplanner_positions\n";
+        "level\tanswer\tseconds\tpositions\tpeak_bytes\tpushes\tmoves\toptimal\tsolved_by\tplanner_positions\t"
+        "peak_positions\n";
     for (size_t i = 0; i < levels.size(); ++i) {
         const SolveResult& result = batch.results[i];
         char line[160];
@@ -322,10 +323,10 @@ int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& se
         bool solved = result.outcome == SOLVE_SOLVED;
         const char* optimal = !solved || !settings.optimal ? "-" : result.optimal ? "yes" : "no";
         const char* by = !solved ? "-" : result.byPlanner ? "planner" : "search";
-        snprintf(line, sizeof line, "\t%s\t%.3f\t%llu\t%llu\t%d\t%d\t%s\t%s\t%llu\n", answer, result.seconds,
+        snprintf(line, sizeof line, "\t%s\t%.3f\t%llu\t%llu\t%d\t%d\t%s\t%s\t%llu\t%llu\n", answer, result.seconds,
                  (unsigned long long)result.positions, (unsigned long long)result.peakBytes,
                  solved ? result.pushes : 0, solved ? result.moves : 0, optimal, by,
-                 (unsigned long long)result.plannerPositions);
+                 (unsigned long long)result.plannerPositions, (unsigned long long)result.peakPositions);
         table += levels[i].where + line;
     }
     if (!writeText(statsPath, table)) {

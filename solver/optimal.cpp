@@ -66,7 +66,10 @@ SolveResult solveOptimally(const std::vector<std::string>& rows, const SolveRequ
     ExactAnswer answer = searchExactly(exact);
 
     result.positions += answer.positions;
-    result.peakBytes = std::max(result.peakBytes, answer.peakBytes);
+    if (answer.peakBytes > result.peakBytes) {
+        result.peakBytes = answer.peakBytes;
+        result.peakPositions = answer.positions;
+    }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (answer.found) {
         result.outcome = SOLVE_SOLVED;

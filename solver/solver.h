@@ -80,6 +80,9 @@ struct SolveResult {
     bool memoryFull = false;  // unknown because the tables filled, not the clock
     bool byPlanner = false;   // a planner found the solution, not the search on pushes
     uint64_t plannerPositions = 0;  // of positions, those the planners stored
+    // The positions the tables held when their memory peaked: a search
+    // started again stores more positions than it ever holds at once.
+    uint64_t peakPositions = 0;
     // Asked for the best solution: whether the one given is proved best, and
     // else the least the best can cost, as far as the search got.
     bool optimal = false;

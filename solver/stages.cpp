@@ -155,7 +155,10 @@ void runStages(void* context, int index) {
         bool met = search.pulls != nullptr;
         result.positions += table.nodeCount + (met ? pulls.table.nodeCount : 0);
         uint64_t peak = table.peakBytes + (met ? pulls.table.peakBytes : 0);
-        result.peakBytes = std::max(result.peakBytes, peak);
+        if (peak > result.peakBytes) {
+            result.peakBytes = peak;
+            result.peakPositions = table.nodeCount + (met ? pulls.table.nodeCount : 0);
+        }
         result.memoryFull = end == STAGE_STOPPED && table.full;
         if (answers(level, index, search, end, result))
             break;
@@ -187,6 +190,7 @@ void runPlanning(Level& level, int k) {
     SolveResult& result = level.plannerResults[k];
     result.positions = planned.positions;
     result.peakBytes = planned.peakBytes;
+    result.peakPositions = planned.positions;
     result.memoryFull = planned.memoryFull;
     if (!planned.solved)
         return;
@@ -309,11 +313,13 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     for (int i = 0; i < level.count; ++i) {
         result.positions += level.runners[i].result.positions;
         result.peakBytes += level.runners[i].result.peakBytes;
+        result.peakPositions += level.runners[i].result.peakPositions;
         result.memoryFull = result.memoryFull && level.runners[i].result.memoryFull;
     }
     for (int k = 0; k < level.planners; ++k) {
         result.plannerPositions += level.plannerResults[k].positions;
         result.peakBytes += level.plannerResults[k].peakBytes;
+        result.peakPositions += level.plannerResults[k].peakPositions;
         if (alone)
             result.memoryFull = result.memoryFull && level.plannerResults[k].memoryFull;
     }

@@ -112,7 +112,7 @@ TEST_F(Solve, EachCoreAloneAnswersForItself) {
         Bytes table = readFile(stats);
         std::vector<std::string> rows = linesOf(std::string(table.begin(), table.end()));
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_NE(rows[0].find("\tsolved_by\tplanner_positions"), std::string::npos) << rows[0];
+        EXPECT_NE(rows[0].find("\tsolved_by\tplanner_positions\tpeak_positions"), std::string::npos) << rows[0];
         EXPECT_NE(rows[1].find(c.solvedBy), std::string::npos) << rows[1];
         ToolRun third = ktvtool("solve " + PACK + " --level 3" + settings);
         EXPECT_EQ(third.out.rfind(PACK + c.third, 0), 0u) << third.out << third.err;
