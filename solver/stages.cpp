@@ -41,6 +41,11 @@ struct Runner {
     // RESTART_SHARE of it, its ties in a new order each time. The first half
     // stays whole for the levels it solves only after long (grigorusha 131,
     // 20 to 30 s).
+    bool restartsLate;
+    // The hasty search has the same tail (grigorusha 1: solved in 7.5
+    // million positions in some runs, its memory full at 14.6 million in
+    // others), so it too starts again, its ties in a new order, once its
+    // memory is full, rather than stand idle for the rest of the time.
     bool restarts;
     int restarted;
     int workers;  // threads lent to each of its searches beside its own
@@ -107,12 +112,12 @@ void startStage(Search& search, BackwardSearch& pulls, const Level& level, const
     search.macros = stage != PLAIN;
     search.keepPushes = stage == KEEPING;
     search.stopAt = stage < runner.last ? request.seconds / 5 : request.seconds;
-    if (runner.restarts && runner.restarted == 0)
-        search.stopAt = request.seconds / 2;
-    if (runner.restarts && runner.restarted > 0) {
-        search.stopAt = std::min(request.seconds, search.startedAt + request.seconds * RESTART_SHARE);
+    if (runner.restartsLate)
+        search.stopAt = runner.restarted == 0
+                            ? request.seconds / 2
+                            : std::min(request.seconds, search.startedAt + request.seconds * RESTART_SHARE);
+    if (runner.restarted > 0)
         shuffleTies(search.open, uint64_t(runner.restarted));
-    }
     search.stopAtPositions = stage < runner.last ? request.positions / 5 : request.positions;
     search.positionsBefore = runner.result.positions;
 }
@@ -164,7 +169,8 @@ void runStages(void* context, int index) {
             break;
         releaseSearch(search);
         releasePulls(pulls);
-        if (runner.restarts && end == STAGE_STOPPED && search.stopAt < request.seconds)
+        if (runner.restarts && end == STAGE_STOPPED && (table.full || search.stopAt < request.seconds) &&
+            elapsed(search) < request.seconds)
             ++runner.restarted;
         else if (stage < runner.last)
             ++stage;
@@ -219,13 +225,14 @@ void planRunners(Level& level, const SolveRequest& request, bool together, const
     for (int i = 0; i < level.count; ++i) {
         Runner& runner = level.runners[i];
         runner.level = &level;
-        runner.restarts = false;
+        runner.restarts = runner.restartsLate = false;
         runner.restarted = 0;
         if (request.fewestPushes) {
             runner.first = runner.last = PLAIN;
         } else if (together) {
             runner.first = runner.last = i == 0 ? HASTY : KEEPING;
-            runner.restarts = i == 1 && request.seconds > 0;
+            runner.restarts = request.seconds > 0;
+            runner.restartsLate = runner.restarts && i == 1;
         } else {
             runner.first = HASTY;
             runner.last = KEEPING;
