@@ -33,21 +33,20 @@ struct Level;
 struct Runner {
     Level* level;
     Stage first, last;
-    // The keeping search beside the hasty one finds some levels' solutions
-    // within seconds in one order of its positions and misses them for
-    // minutes in another, the order its threads happen to take them in
-    // (classic 77: solved in about one run of eight within 15 s, and seldom
-    // later). So for the second half of its time it starts again every
-    // RESTART_SHARE of it, its ties in a new order each time. The first half
-    // stays whole for the levels it solves only after long (grigorusha 131,
-    // 20 to 30 s).
-    bool restartsLate;
-    // The hasty search has the same tail (grigorusha 1: solved in 7.5
-    // million positions in some runs, its memory full at 14.6 million in
-    // others), so it too starts again, its ties in a new order, once its
-    // memory is full, rather than stand idle for the rest of the time.
+    // A search finds some levels' solutions within seconds in one order of
+    // its positions and misses them for minutes in another, the order its
+    // threads happen to take them in. So a search whose memory is full
+    // starts again, its ties in a new order each time, rather than stand
+    // idle for the rest of the time (grigorusha 1, at the edge of the hasty
+    // search's memory: solved in 7.5 million positions in some runs, not
+    // within the 14.6 million it holds in others).
     bool restarts;
-    int restarted;
+    // The keeping search also starts again every RESTART_SHARE of the time
+    // for the second half of it (classic 77: solved in about one run of
+    // eight within 15 s, and seldom later). The first half stays whole for
+    // the levels it solves only after long (grigorusha 131, 20 to 30 s).
+    bool restartsLate;
+    int restarted;  // times started again
     int workers;  // threads lent to each of its searches beside its own
     std::atomic<uint64_t> positions, bytes;  // for the progress shown
     SolveResult result;
@@ -238,10 +237,10 @@ void planRunners(Level& level, const SolveRequest& request, bool together, const
             runner.last = KEEPING;
         }
         // Threads beyond one a runner are shared out among the runners as
-        // workers, the odd one to the later runners: the keeping search is
-        // the one that runs long. A search with workers only hands out
-        // positions and stores them, so a single worker would only take its
-        // place.
+        // workers, the odd one to the keeping search, whose own thread also
+        // takes the turns of its search from the end. A search with workers
+        // only hands out positions and stores them, so a single worker would
+        // only take its place.
         int odd = together ? request.threads % level.count : 0;
         runner.workers = together ? request.threads / level.count - 1 + (i >= level.count - odd) : 0;
         if (runner.workers < 2)
