@@ -157,11 +157,12 @@ void runStages(void* context, int index) {
         startStage(search, pulls, level, request, forward, stage, runner);
         StageEnd end = runWithWorkers(search, runner.workers);
         bool met = search.pulls != nullptr;
-        result.positions += table.nodeCount + (met ? pulls.table.nodeCount : 0);
+        uint64_t stored = table.nodeCount + (met ? pulls.table.nodeCount : 0);
+        result.positions += stored;
         uint64_t peak = table.peakBytes + (met ? pulls.table.peakBytes : 0);
         if (peak > result.peakBytes) {
             result.peakBytes = peak;
-            result.peakPositions = table.nodeCount + (met ? pulls.table.nodeCount : 0);
+            result.peakPositions = stored;
         }
         result.memoryFull = end == STAGE_STOPPED && table.full;
         if (answers(level, index, search, end, result))
