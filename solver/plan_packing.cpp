@@ -10,6 +10,8 @@
 namespace {
 
 const int WIDER_PARKS = 4;
+// Parts of the sink a square can lie in: the box on it and those beside it.
+const int SINK_COVERS = 5;
 
 // A step taken from the end: the box on `from` pulled to `to`, or taken
 // off into the sink when `to` is FROM_SINK.
@@ -21,12 +23,16 @@ struct Pull {
 struct Unpacking : Layout {
     BoxWalk walk;
     Keys keys;
-    // The sink in parts, each a start box's square and sides, joined where
-    // they touch: [square] its part or -1, and per part the boxes that
-    // stand in it at the start and those taken off into it so far. A part
-    // gives no more boxes than it holds: a start box alone in a pocket is
-    // one box, not a way in for every box that can be pulled there.
-    std::vector<int> sinkPart;
+    // The sink in parts, one for each start box off a goal: its square and
+    // the sides it can be pushed onto. Per square the parts it lies in,
+    // and per part the boxes it holds at the start and those taken off into
+    // it so far. A part gives no more boxes than it holds, and only on
+    // squares its own box can reach: a start box alone in a pocket is one
+    // box, not a way in for every box that can be pulled there, and two
+    // start boxes side by side are not a way in for two boxes beside the
+    // one of them that can move there (grigorusha 3: the box above the goal
+    // room is the only one that can enter it from the top).
+    std::vector<int> sinkParts;  // [square * SINK_COVERS + k], -1 ending the list
     std::vector<int> sinkHolds, sinkTaken;
     std::vector<uint64_t> takenKey;  // [part * (boxes + 1) + taken]
     uint64_t takenHash;
@@ -56,15 +62,17 @@ uint64_t hashOf(const Unpacking& u, const std::vector<uint16_t>& boxes, int lowe
 }
 
 // The part of the sink a box pulled onto `square` is taken off into, -1
-// when it cannot be: the square's own while it has boxes to give, else the
-// last part, which stands for the start's boxes already on goals and gives
+// when it cannot be: the first the square lies in with a box to give (the
+// box standing on it before those beside it), else the last part, which stands for the start's boxes already on goals and gives
 // as many as there are of them.
 int sinkPartFor(const Unpacking& u, int square) {
-    int part = u.sinkPart[square], spare = int(u.sinkHolds.size()) - 1;
-    if (part < 0)
+    const int* slot = &u.sinkParts[size_t(square) * SINK_COVERS];
+    int spare = int(u.sinkHolds.size()) - 1;
+    if (slot[0] < 0)
         return -1;
-    if (u.sinkTaken[part] < u.sinkHolds[part])
-        return part;
+    for (int k = 0; k < SINK_COVERS && slot[k] >= 0; ++k)
+        if (u.sinkTaken[slot[k]] < u.sinkHolds[slot[k]])
+            return slot[k];
     return u.sinkTaken[spare] < u.sinkHolds[spare] ? spare : -1;
 }
 
@@ -247,39 +255,37 @@ void startUnpacking(Unpacking& u, const Board& b) {
     startLayout(u, b);
     startBoxWalk(u.walk, b.squares);
     makeKeys(u.keys, b.squares);
-    std::vector<uint8_t> sink(b.squares, 0);
+    // Every square's own box first, then the boxes that can be pushed onto it.
     int onGoals = 0;
+    u.sinkParts.assign(size_t(b.squares) * SINK_COVERS, -1);
+    u.sinkHolds.clear();
+    auto cover = [&](int square, int part) {
+        int* slot = &u.sinkParts[size_t(square) * SINK_COVERS];
+        for (int k = 0; k < SINK_COVERS; ++k)
+            if (slot[k] < 0) {
+                slot[k] = part;
+                return;
+            }
+    };
     for (uint16_t box : b.boxes) {
         onGoals += b.goal[box];
         if (b.goal[box])
             continue;
-        sink[box] = 1;
-        for (int d = 0; d < 4; ++d)
-            if (!b.wall[box + b.offset[d]] && !b.goal[box + b.offset[d]])
-                sink[box + b.offset[d]] = 1;
-    }
-    u.sinkPart.assign(b.squares, -1);
-    u.sinkHolds.clear();
-    std::vector<int> queue;
-    for (int s = 0; s < b.squares; ++s) {
-        if (!sink[s] || u.sinkPart[s] >= 0)
-            continue;
         int part = int(u.sinkHolds.size());
-        u.sinkHolds.push_back(0);
-        queue.assign(1, s);
-        u.sinkPart[s] = part;
-        for (size_t head = 0; head < queue.size(); ++head)
-            for (int d = 0; d < 4; ++d) {
-                int next = queue[head] + b.offset[d];
-                if (sink[next] && u.sinkPart[next] < 0) {
-                    u.sinkPart[next] = part;
-                    queue.push_back(next);
-                }
-            }
+        u.sinkHolds.push_back(1);
+        cover(box, part);
     }
-    for (uint16_t box : b.boxes)
-        if (!b.goal[box])
-            ++u.sinkHolds[u.sinkPart[box]];
+    int part = 0;
+    for (uint16_t box : b.boxes) {
+        if (b.goal[box])
+            continue;
+        for (int d = 0; d < 4; ++d) {
+            int side = box + b.offset[d];
+            if (!b.wall[side] && !b.goal[side] && !b.wall[box - b.offset[d]])
+                cover(side, part);
+        }
+        ++part;
+    }
     u.sinkHolds.push_back(onGoals);
     u.sinkTaken.assign(u.sinkHolds.size(), 0);
     size_t row = b.boxes.size() + 1;

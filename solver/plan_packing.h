@@ -2,10 +2,10 @@
 // squares where boxes wait on the way (parking). It is found by a search
 // from the end, on whole-box pulls: from every box on a goal, boxes are
 // pulled out, one whole move at a time. A box that can be pulled into the
-// sink, the squares the start's boxes stand on and their sides, is taken
-// off, since it could have come from there, but each part of the sink gives
-// no more boxes than stood in it (and the start's boxes already on goals
-// one more each, anywhere); a box that cannot is pulled as
+// sink, the squares the start's boxes stand on and the sides each can be
+// pushed onto, is taken off, since it could have come from there, but each
+// start box gives one box, on its own squares (and the start's boxes
+// already on goals one more each, anywhere); a box that cannot is pulled as
 // far from the goals as it goes without cutting the player's floor into
 // more parts, and waits there; where that finds no line, a second pass
 // tries the next few squares too. The line that takes every box off, read

@@ -78,6 +78,21 @@ TEST(PackingPlan, TakesOffIntoAStartBoxsSquareNoMoreBoxesThanStoodThere) {
     EXPECT_EQ(takenOff, 1);
 }
 
+// Two start boxes side by side, but only the one in the goals' corridor can
+// be pushed along it: the box below can go up one square and no farther
+// (a wall where the player would stand to push it on). So it stands for no
+// box pulled out of the goals, and one of the two is left standing.
+TEST(PackingPlan, TakesOffOnlyOntoSquaresTheStartBoxCanBePushedTo) {
+    const Rows rows = {"#########", "# @$..  #", "#$#######", "# #", "###"};
+    Board board = measured(rows);
+    PackingPlan plan = planOf(board);
+    int takenOff = 0;
+    for (const PlanStep& step : plan.steps)
+        takenOff += step.from == FROM_SINK;
+    EXPECT_TRUE(plan.fromPulls);
+    EXPECT_EQ(takenOff, 1);
+}
+
 // Pulled each to the one square farthest from the goals, the boxes here shut
 // each other in and no line empties the goals; trying the next squares too,
 // the search from the end finds one. Its order holds a fact of the level:
