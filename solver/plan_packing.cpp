@@ -31,7 +31,9 @@ struct Unpacking : Layout {
     // box, not a way in for every box that can be pulled there, and two
     // start boxes side by side are not a way in for two boxes beside the
     // one of them that can move there (grigorusha 3: the box above the goal
-    // room is the only one that can enter it from the top).
+    // room is the only one that can enter it from the top). Where that
+    // finds no line, the parts are joined where they touch, each square in
+    // one, holding all their boxes.
     std::vector<int> sinkParts;  // [square * SINK_COVERS + k], -1 ending the list
     std::vector<int> sinkHolds, sinkTaken;
     std::vector<uint64_t> takenKey;  // [part * (boxes + 1) + taken]
@@ -251,11 +253,10 @@ void shortenLine(Unpacking& u) {
     }
 }
 
-void startUnpacking(Unpacking& u, const Board& b) {
+void startUnpacking(Unpacking& u, const Board& b, bool joined) {
     startLayout(u, b);
     startBoxWalk(u.walk, b.squares);
     makeKeys(u.keys, b.squares);
-    // Every square's own box first, then the boxes that can be pushed onto it.
     int onGoals = 0;
     u.sinkParts.assign(size_t(b.squares) * SINK_COVERS, -1);
     u.sinkHolds.clear();
@@ -267,25 +268,55 @@ void startUnpacking(Unpacking& u, const Board& b) {
                 return;
             }
     };
+    std::vector<uint8_t> sink(b.squares, 0);
     for (uint16_t box : b.boxes) {
         onGoals += b.goal[box];
         if (b.goal[box])
             continue;
-        int part = int(u.sinkHolds.size());
-        u.sinkHolds.push_back(1);
-        cover(box, part);
+        sink[box] = 1;
+        if (!joined) {
+            cover(box, int(u.sinkHolds.size()));
+            u.sinkHolds.push_back(1);
+        }
     }
+    // Joined, every side counts, and a part is all the squares it reaches
+    // through others; else every square's own box comes first, then the
+    // boxes that can be pushed onto it.
     int part = 0;
     for (uint16_t box : b.boxes) {
         if (b.goal[box])
             continue;
         for (int d = 0; d < 4; ++d) {
             int side = box + b.offset[d];
-            if (!b.wall[side] && !b.goal[side] && !b.wall[box - b.offset[d]])
+            if (b.wall[side] || b.goal[side])
+                continue;
+            if (joined)
+                sink[side] = 1;
+            else if (!b.wall[box - b.offset[d]])
                 cover(side, part);
         }
         ++part;
     }
+    std::vector<int> queue;
+    for (int s = 0; joined && s < b.squares; ++s) {
+        if (!sink[s] || u.sinkParts[size_t(s) * SINK_COVERS] >= 0)
+            continue;
+        int joinedPart = int(u.sinkHolds.size());
+        u.sinkHolds.push_back(0);
+        queue.assign(1, s);
+        cover(s, joinedPart);
+        for (size_t head = 0; head < queue.size(); ++head)
+            for (int d = 0; d < 4; ++d) {
+                int next = queue[head] + b.offset[d];
+                if (sink[next] && u.sinkParts[size_t(next) * SINK_COVERS] < 0) {
+                    cover(next, joinedPart);
+                    queue.push_back(next);
+                }
+            }
+    }
+    for (uint16_t box : b.boxes)
+        if (joined && !b.goal[box])
+            ++u.sinkHolds[u.sinkParts[size_t(box) * SINK_COVERS]];
     u.sinkHolds.push_back(onGoals);
     u.sinkTaken.assign(u.sinkHolds.size(), 0);
     size_t row = b.boxes.size() + 1;
@@ -305,6 +336,7 @@ void startUnpacking(Unpacking& u, const Board& b) {
     u.nodes = 0;
     u.givenUp = false;
     u.fewestLeft = b.boxes.size() + 1;
+    u.emptiedGoals.clear();
 }
 
 // The order of the goals' layers, deepest first, for when no plan was found.
@@ -319,6 +351,37 @@ void orderByLayers(const Board& b, PackingPlan* plan) {
         plan->steps.push_back({FROM_SINK, g});
 }
 
+// Searches from the end for a line taking every box off, with the sink's
+// parts one a start box, or joined where they touch: true when it finds
+// one, in u.line; else u.emptiedGoals may hold the line that emptied the
+// goals with the fewest boxes left.
+bool unpackAll(Unpacking& u, const Board& b, bool joined) {
+    startUnpacking(u, b, joined);
+    // The player may end in any part of the floor the full goals leave.
+    std::vector<uint16_t> full(b.goals);
+    putBoxes(u, full.data(), int(full.size()));
+    std::vector<int> starts;
+    ++u.scratchStamp;
+    for (int s = 0; s < b.squares; ++s) {
+        if (b.wall[s] || u.hasBox[s] || u.scratch[s] == u.scratchStamp)
+            continue;
+        walkWith(u, s, u.scratch, u.scratchStamp);
+        starts.push_back(s);
+    }
+    liftBoxes(u, full.data(), int(full.size()));
+    bool found = false;
+    for (u.parksPerBox = 1; u.parksPerBox <= WIDER_PARKS && !found && !u.givenUp; u.parksPerBox += WIDER_PARKS - 1) {
+        u.seen.clear();
+        for (size_t k = 0; k < starts.size() && !found && !u.givenUp; ++k) {
+            u.lineStart = starts[k];
+            found = unpack(u, full, starts[k]);
+        }
+    }
+    if (found)
+        shortenLine(u);
+    return found;
+}
+
 }  // namespace
 
 void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
@@ -326,34 +389,20 @@ void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::st
     plan->fromPulls = false;
     plan->nodes = 0;
     if (pulls && b.boxes.size() == b.goals.size()) {
+        // The sink's parts one a start box tell where each box can really
+        // come from; but boxes that leave a crowd of start boxes in an
+        // order of their own are not always found a line that way
+        // (grigorusha 40), and there the parts joined still give a plan.
         Unpacking u;
-        startUnpacking(u, b);
         u.mostNodes = mostNodes;
         u.deadline = deadline;
         u.stop = stop;
-        // The player may end in any part of the floor the full goals leave.
-        std::vector<uint16_t> full(b.goals);
-        putBoxes(u, full.data(), int(full.size()));
-        std::vector<int> starts;
-        ++u.scratchStamp;
-        for (int s = 0; s < b.squares; ++s) {
-            if (b.wall[s] || u.hasBox[s] || u.scratch[s] == u.scratchStamp)
-                continue;
-            walkWith(u, s, u.scratch, u.scratchStamp);
-            starts.push_back(s);
-        }
-        liftBoxes(u, full.data(), int(full.size()));
-        for (u.parksPerBox = 1; u.parksPerBox <= WIDER_PARKS && !plan->fromPulls && !u.givenUp;
-             u.parksPerBox += WIDER_PARKS - 1) {
-            u.seen.clear();
-            for (size_t k = 0; k < starts.size() && !plan->fromPulls && !u.givenUp; ++k) {
-                u.lineStart = starts[k];
-                plan->fromPulls = unpack(u, full, starts[k]);
-            }
-        }
+        plan->fromPulls = unpackAll(u, b, false);
         plan->nodes = u.nodes;
-        if (plan->fromPulls)
-            shortenLine(u);
+        if (!plan->fromPulls) {
+            plan->fromPulls = unpackAll(u, b, true);
+            plan->nodes += u.nodes;
+        }
         if (!plan->fromPulls && !u.emptiedGoals.empty()) {
             u.line.swap(u.emptiedGoals);
             plan->fromPulls = true;

@@ -78,19 +78,31 @@ TEST(PackingPlan, TakesOffIntoAStartBoxsSquareNoMoreBoxesThanStoodThere) {
     EXPECT_EQ(takenOff, 1);
 }
 
-// Two start boxes side by side, but only the one in the goals' corridor can
-// be pushed along it: the box below can go up one square and no farther
-// (a wall where the player would stand to push it on). So it stands for no
-// box pulled out of the goals, and one of the two is left standing.
+// Grigorusha 3: the two goals under the goal room's top opening can be
+// filled from above only by the start box beside the opening, pushed onto
+// it; every other box comes in from the side or from below. So the plan
+// parks that box on the opening and fills the upper goal of the two from
+// there, and no other box comes that way: taking off boxes pulled out
+// there into the crowd of start boxes it touches, the plan had filled both
+// from above, last.
 TEST(PackingPlan, TakesOffOnlyOntoSquaresTheStartBoxCanBePushedTo) {
-    const Rows rows = {"#########", "# @$..  #", "#$#######", "# #", "###"};
+    const Rows rows = {"    ##### #####", "  ###   ###   #", "  #@$ #  $    #", "  #$#.######$##", "### ....#  # #",
+                       "#   . . #  # #",   "# # ....#  # #",   "# #    ##### #",   "# $ ##$#   # #",   "###$$  #$  # ##",
+                       "  #           #",  "  ##  #  $# $ #",  "   #####  ##  #",  "       ########"};
     Board board = measured(rows);
     PackingPlan plan = planOf(board);
-    int takenOff = 0;
-    for (const PlanStep& step : plan.steps)
-        takenOff += step.from == FROM_SINK;
-    EXPECT_TRUE(plan.fromPulls);
-    EXPECT_EQ(takenOff, 1);
+    ASSERT_TRUE(plan.fromPulls);
+    int opening = squareAt(board, 2, 5), upper = squareAt(board, 4, 5);
+    int parked = 0, throughOpening = 0;
+    for (const PlanStep& step : plan.steps) {
+        parked += step.to == opening;
+        throughOpening += step.from == opening;
+        if (step.from == opening) {
+            EXPECT_EQ(step.to, upper);
+        }
+    }
+    EXPECT_EQ(parked, 1);
+    EXPECT_EQ(throughOpening, 1);
 }
 
 // Pulled each to the one square farthest from the goals, the boxes here shut
