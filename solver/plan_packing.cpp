@@ -65,8 +65,9 @@ uint64_t hashOf(const Unpacking& u, const std::vector<uint16_t>& boxes, int lowe
 
 // The part of the sink a box pulled onto `square` is taken off into, -1
 // when it cannot be: the first the square lies in with a box to give (the
-// box standing on it before those beside it), else the last part, which stands for the start's boxes already on goals and gives
-// as many as there are of them.
+// box standing on it before those beside it), else the last part, which
+// stands for the start's boxes already on goals and gives as many as there
+// are of them.
 int sinkPartFor(const Unpacking& u, int square) {
     const int* slot = &u.sinkParts[size_t(square) * SINK_COVERS];
     int spare = int(u.sinkHolds.size()) - 1;

@@ -7,13 +7,13 @@
 // start box gives one box, on its own squares (and the start's boxes
 // already on goals one more each, anywhere; where that finds no line, start
 // boxes side by side give theirs on each other's squares too); a box that
-// cannot is pulled as
-// far from the goals as it goes without cutting the player's floor into
-// more parts, and waits there; where that finds no line, a second pass
-// tries the next few squares too. The line that takes every box off, read
-// backwards and with two moves of one box made one wherever it still takes
-// every box off, is the plan. Goal rooms that must be filled deepest first come
-// out in that order by themselves: only the box nearest the door can leave.
+// cannot is pulled as far from the goals as it goes without cutting the
+// player's floor into more parts, and waits there; where that finds no
+// line, a second pass tries the next few squares too. The line that takes
+// every box off, read backwards and with two moves of one box made one
+// wherever it still takes every box off, is the plan. Goal rooms that must
+// be filled deepest first come out in that order by themselves: only the
+// box nearest the door can leave.
 // Where no line takes every box off, the one that empties every goal with
 // the fewest boxes left standing still gives the order; where none does in
 // its budget, the goals' layers of macros.h stand in for it.

@@ -78,13 +78,13 @@ TEST(PackingPlan, TakesOffIntoAStartBoxsSquareNoMoreBoxesThanStoodThere) {
     EXPECT_EQ(takenOff, 1);
 }
 
-// Grigorusha 3: the two goals under the goal room's top opening can be
-// filled from above only by the start box beside the opening, pushed onto
-// it; every other box comes in from the side or from below. So the plan
-// parks that box on the opening and fills the upper goal of the two from
-// there, and no other box comes that way: taking off boxes pulled out
-// there into the crowd of start boxes it touches, the plan had filled both
-// from above, last.
+// Grigorusha 3: the two goals of the goal room's top column can be filled
+// from above only by the start box beside the square over them, pushed
+// onto it; the start box below that one moves only up and down its own
+// column, and every other box comes in from the side or from below. So
+// the plan parks that one box there and takes it down to the lower goal,
+// and no other box comes that way. With the start boxes' parts joined
+// where they touch, the plan had filled both goals last, from above.
 TEST(PackingPlan, TakesOffOnlyOntoSquaresTheStartBoxCanBePushedTo) {
     const Rows rows = {"    ##### #####", "  ###   ###   #", "  #@$ #  $    #", "  #$#.######$##", "### ....#  # #",
                        "#   . . #  # #",   "# # ....#  # #",   "# #    ##### #",   "# $ ##$#   # #",   "###$$  #$  # ##",
@@ -92,13 +92,13 @@ TEST(PackingPlan, TakesOffOnlyOntoSquaresTheStartBoxCanBePushedTo) {
     Board board = measured(rows);
     PackingPlan plan = planOf(board);
     ASSERT_TRUE(plan.fromPulls);
-    int opening = squareAt(board, 2, 5), upper = squareAt(board, 4, 5);
+    int opening = squareAt(board, 2, 5), lower = squareAt(board, 4, 5);
     int parked = 0, throughOpening = 0;
     for (const PlanStep& step : plan.steps) {
         parked += step.to == opening;
         throughOpening += step.from == opening;
         if (step.from == opening) {
-            EXPECT_EQ(step.to, upper);
+            EXPECT_EQ(step.to, lower);
         }
     }
     EXPECT_EQ(parked, 1);
