@@ -30,7 +30,7 @@ void measureNearest(BackwardSearch& p) {
 void tryPull(BackwardSearch& p, uint32_t parent, int which, int d, PullMeets meets, void* context) {
     const Board& b = *p.board;
     Node node = nodeAt(p.table, parent);
-    const uint16_t* boxes = boxesAt(p.table, parent);
+    const uint16_t* boxes = p.stored.data();  // the parent's, read by workOutPulls
     int from = boxes[which], to = from + b.offset[d];
     moveBox(boxes, p.boxCount, which, to, p.child.data());
     shiftBox(p, from, to);
@@ -62,7 +62,7 @@ void tryPull(BackwardSearch& p, uint32_t parent, int which, int d, PullMeets mee
 
 void workOutPulls(BackwardSearch& p, uint32_t index, PullMeets meets, void* context) {
     const Board& b = *p.board;
-    const uint16_t* boxes = boxesAt(p.table, index);
+    const uint16_t* boxes = readBoxes(p.table, index, p.stored);
     int count = p.boxCount;
     putBoxes(p, boxes, count);
     walkReach(p, nodeAt(p.table, index).player);
@@ -72,7 +72,7 @@ void workOutPulls(BackwardSearch& p, uint32_t index, PullMeets meets, void* cont
             if (p.reach[to] == p.reachStamp && !b.wall[player] && !p.hasBox[player] && p.nearest[to] != UNREACHABLE)
                 tryPull(p, index, i, d, meets, context);
         }
-    liftBoxes(p, boxesAt(p.table, index), count);
+    liftBoxes(p, boxes, count);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ bool startBackward(BackwardSearch& p, const Board& board, uint64_t memoryBytes, 
     const Board& b = board;
     startLayout(p, board);
     p.keys = &keys;
-    startTable(p.table, p.boxCount, memoryBytes);
+    startTable(p.table, board, p.boxCount, memoryBytes);
     releaseQueue(p.open);
     p.open.weight = BOUND_WEIGHT;
     p.met = NONE;

@@ -179,7 +179,7 @@ void wait(Planner& p, int cell, const WaitingMove& move) {
 Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     const Board& b = *p.board;
     Node node = nodeAt(p.table, index);
-    const uint16_t* boxes = boxesAt(p.table, index);
+    const uint16_t* boxes = readBoxes(p.table, index, p.stored);
     putBoxes(p, boxes, p.boxCount);
     // The goals a packing move may leave shut in.
     int mayStayShut = p.shutting && p.run->variant.shutGoals == SHUT_MORE ? shutGoalCount(p.shut, b, p.hasBox) : 0;
@@ -232,8 +232,8 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
 // cell.
 void expand(Planner& p, uint32_t index) {
     Node node = nodeAt(p.table, index);
-    const uint16_t* boxes = boxesAt(p.table, index);
     Features now = workOutMoves(p, index, p.run->variant.advisors);
+    const uint16_t* boxes = p.stored.data();  // read by workOutMoves
     std::vector<uint8_t> advised;
     Advising asked = {&p, &p.plan, &p.hotspots, boxes, now, &p.candidates};
     advise(asked, p.run->variant.advisors, advised);
@@ -251,7 +251,7 @@ void expand(Planner& p, uint32_t index) {
 bool makeMove(Planner& p, const WaitingMove& move) {
     const Board& b = *p.board;
     Node parent = nodeAt(p.table, move.parent);
-    const uint16_t* boxes = boxesAt(p.table, move.parent);
+    const uint16_t* boxes = readBoxes(p.table, move.parent, p.stored);
     int from = boxes[move.box];
     moveBox(boxes, p.boxCount, move.box, move.to, p.child.data());
     uint64_t hash = movedHash(p.keys, parent.hash, parent.player, from, move.to, move.player);
@@ -267,7 +267,7 @@ bool makeMove(Planner& p, const WaitingMove& move) {
         return false;
     p.movedTo.push_back(move.to);
     p.table.openBytes += 2;
-    if (allOnGoals(b, boxesAt(p.table, index), p.boxCount)) {
+    if (allOnGoals(b, p.child.data(), p.boxCount)) {
         p.solution = index;
         return true;
     }
@@ -309,7 +309,7 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     p.run = &run;
     startLayout(p, b);
     measureHotspots(b, &p.hotspots);
-    startTable(p.table, p.boxCount, run.memoryBytes);
+    startTable(p.table, b, p.boxCount, run.memoryBytes);
     makeKeys(p.keys, b.squares);
     startBoxWalk(p.walk, b.squares);
     startFreeze(p.freeze, b.squares);
@@ -356,7 +356,7 @@ bool spell(Planner& p, std::string* text, int* pushCount) {
     for (uint32_t i : path) {
         const Node& n = nodeAt(p.table, i);
         const Node& parent = nodeAt(p.table, n.parent);
-        const uint16_t* boxes = boxesAt(p.table, n.parent);
+        const uint16_t* boxes = readBoxes(p.table, n.parent, p.stored);
         putBoxes(p, boxes, p.boxCount);
         walkReach(p, parent.player);
         bool found = movePushes(p, p.walk, n.from, p.movedTo[i], n.direction, &pushes);
@@ -428,7 +428,7 @@ void runPlanner(const PlannerRun& run, PlannerResult* result) {
         result->positions = p.table.nodeCount;
         result->peakBytes = p.table.peakBytes;
         uint64_t fixedBytes = p.table.fixedBytes;
-        startTable(p.table, p.boxCount, run.memoryBytes);
+        startTable(p.table, *run.board, p.boxCount, run.memoryBytes);
         p.table.fixedBytes = fixedBytes;
         p.cells.clear();
         p.cellOfKey.clear();
@@ -453,9 +453,9 @@ void adviseAtStart(const PlannerRun& run, StartAdvice* advice) {
     for (int which = 0; which < ADVISORS; ++which)
         advice->advice[which] = NO_ADVICE;
     if (storeRoot(p)) {
-        const uint16_t* boxes = boxesAt(p.table, 0);
-        advice->boxes.assign(boxes, boxes + p.boxCount);
         advice->now = workOutMoves(p, 0, ~0u);
+        const uint16_t* boxes = p.stored.data();  // read by workOutMoves
+        advice->boxes.assign(boxes, boxes + p.boxCount);
         Advising asked = {&p, &p.plan, &p.hotspots, boxes, advice->now, &p.candidates};
         for (int which = 0; which < ADVISORS; ++which)
             advice->advice[which] = adviceOf(Advisor(which), asked);

@@ -27,4 +27,5 @@ void startLayout(Layout& l, const Board& board) {
     startMarks(l.childReach, l.childStamp, n);
     startMarks(l.scratch, l.scratchStamp, n);
     l.line.assign(n, 0);
+    l.stored.assign(l.boxCount, 0);
 }

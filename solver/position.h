@@ -50,6 +50,7 @@ struct Layout {
     std::vector<uint32_t> reach, childReach, scratch;
     uint32_t reachStamp, childStamp, scratchStamp;
     std::vector<uint16_t> line;  // the walk's squares
+    std::vector<uint16_t> stored;  // the boxes of a position stored, read from its table
 };
 void startLayout(Layout& l, const Board& board);
 

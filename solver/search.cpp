@@ -29,7 +29,7 @@ void measureChild(Search& s, Child& c, const uint16_t* moved, int boxIndex, int 
 PushEnd workOutPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
     const Board& b = *s.board;
     const Node& p = nodeAt(*s.table, parent);
-    const uint16_t* boxes = boxesAt(*s.table, parent);
+    const uint16_t* boxes = s.stored.data();  // the parent's, read by workOut
     int from = boxes[boxIndex], to = from + b.offset[d];
     int run = 1;
     if (s.macros) {
@@ -183,7 +183,7 @@ StageEnd runWithoutWorkers(Search& s) {
         if (index == NONE)
             return STAGE_EXHAUSTED;
         if (s.request->fewestPushes && nodeAt(*s.table, index).bound == 0 &&
-            allOnGoals(*s.board, boxesAt(*s.table, index), s.boxCount)) {
+            allOnGoals(*s.board, readBoxes(*s.table, index, s.stored), s.boxCount)) {
             s.solution = index;
             return STAGE_SOLVED;
         }
@@ -203,7 +203,7 @@ StageEnd runWithoutWorkers(Search& s) {
 
 void workOut(Search& s, uint32_t index) {
     const Board& b = *s.board;
-    const uint16_t* boxes = boxesAt(*s.table, index);
+    const uint16_t* boxes = readBoxes(*s.table, index, s.stored);
     int player = nodeAt(*s.table, index).player;
     putBoxes(s, boxes, s.boxCount);
     walkReach(s, player);
@@ -247,7 +247,7 @@ void prepareSearch(Search& s, const Board& board, const SolveRequest& request, i
     s.request = &request;
     s.startedAt = elapsed(s);
     startLayout(s, board);
-    startTable(*s.table, s.boxCount, request.memoryBytes);
+    startTable(*s.table, board, s.boxCount, request.memoryBytes);
     s.macroPushes = 0;
     s.solution = NONE;
     s.pulls = nullptr;

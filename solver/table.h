@@ -1,5 +1,7 @@
 // The positions a search has stored, and the one budget that shares out the
-// memory given to a level. Each position is a node and its boxes. Positions
+// memory given to a level. Each position is a node and its boxes, kept as
+// one bit for each square a box can stand on: a third of the bytes of a
+// list of squares, so a search holds more positions in the same memory. Positions
 // live in chunks of a fixed size and are found again through a hash table;
 // when the next chunk would pass the memory given, the table is full and
 // takes no more, never forgetting a position, so a search that runs out of
@@ -12,6 +14,7 @@
 #include "solver/board.h"
 
 const uint32_t NONE = 0xFFFFFFFF;
+const uint16_t NO_BIT = 0xFFFF;
 
 struct Node {
     uint64_t hash;
@@ -30,23 +33,32 @@ struct Node {
 
 struct Table {
     int boxCount;
+    int boxBytes;                    // a position's boxes, a bit a square
+    std::vector<uint16_t> bitOf;     // [square]: its bit, NO_BIT where no box can stand
+    std::vector<uint16_t> squareOf;  // [bit]: its square
     uint64_t memoryBytes;  // what all of the search's tables may take
     uint64_t fixedBytes;   // the search's tables of a fixed size
     uint64_t openBytes;    // its open lists and other tables that grow
     uint64_t peakBytes;
     bool full;
     std::vector<std::vector<Node>> nodeChunks;
-    std::vector<std::vector<uint16_t>> boxChunks;
+    std::vector<std::vector<uint8_t>> boxChunks;
     uint32_t nodeCount;
     std::vector<uint32_t> buckets;
 };
 
-void startTable(Table& t, int boxCount, uint64_t memoryBytes);
+// A box can stand on any square of the floor but the dead ones: the board
+// is measured first.
+void startTable(Table& t, const Board& board, int boxCount, uint64_t memoryBytes);
 void releaseTable(Table& t);
 Node& nodeAt(Table& t, uint32_t index);
-uint16_t* boxesAt(Table& t, uint32_t index);
+// The boxes of a position stored, sorted, read into `boxes`, which has room
+// for them all; returns its data.
+const uint16_t* readBoxes(const Table& t, uint32_t index, std::vector<uint16_t>& boxes);
 uint64_t tableBytes(const Table& t);
-// Stores a new position; NONE when the memory is used up.
+// Stores a new position; NONE when the memory is used up. The table is then
+// full, as it is when a box stands where none can: it never drops a
+// position unsaid.
 uint32_t addNode(Table& t, const Node& node, const uint16_t* boxes);
 uint32_t findNode(Table& t, uint64_t hash, uint16_t player, const uint16_t* boxes);
 // A position reached by moving one box: its fields besides the table's own.

@@ -82,12 +82,12 @@ TEST_F(Solve, VerifyReplaysAndSaysWhereMovesFail) {
 }
 
 TEST_F(Solve, CheckTellsWhichLevelsCannotBeSolved) {
-    ToolRun run = ktvtool("check " + PACK + " --solve --time-limit 30 --memory 4 --jobs 2");
+    ToolRun run = ktvtool("check " + PACK + " --solve --time-limit 30 --memory 3 --jobs 2");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(PACK + ":2: cannot be solved\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(PACK + ":3: cannot be solved\n"), std::string::npos);
     // Memory, not time, stops the search of the large level.
-    EXPECT_NE(run.out.find(PACK + ":4: not solved: the search filled its 4 MiB\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(PACK + ":4: not solved: the search filled its 3 MiB\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find(PACK + ":1:"), std::string::npos);
 }
 

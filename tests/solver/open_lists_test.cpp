@@ -6,6 +6,7 @@
 #include <set>
 
 #include "solver/open_lists.h"
+#include "tests/solver/drawn_board.h"
 
 namespace {
 
@@ -13,15 +14,17 @@ namespace {
 // priority; every fifth reached again by fewer pushes after it was queued.
 // The indices in the order the first queue gives them out.
 std::vector<uint32_t> takeAll(uint64_t seed, int count) {
+    Board board = measured({"#####", "#@$.#", "#####"});
     Table t;
-    startTable(t, 1, uint64_t(64) << 20);
+    startTable(t, board, 1, uint64_t(64) << 20);
     OpenLists o;
     const int weights[QUEUES] = {3, 20};
     startOpenLists(o, weights, 1, false, 1);
     if (seed)
         shuffleTies(o, seed);
     for (int i = 0; i < count; ++i) {
-        uint16_t box = uint16_t(i);
+        // Told apart by their hashes alone: the table never compares them.
+        uint16_t box = board.boxes[0];
         uint32_t index = addNode(t, movedNode(uint64_t(i) * 0x9E3779B97F4A7C15ull, 0, 0, 4 + i % 3, i % 4, 0, 0), &box);
         addToQueue(t, o.queues[0], index);
     }

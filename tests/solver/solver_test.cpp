@@ -166,7 +166,7 @@ TEST(Solver, StopsAtItsLimitsWithoutAnAnswer) {
     EXPECT_EQ(cancelled.outcome, SOLVE_UNKNOWN);
     EXPECT_FALSE(cancelled.memoryFull);
     request.cancel = nullptr;
-    request.memoryBytes = uint64_t(3) << 20;
+    request.memoryBytes = uint64_t(2) << 20;
     SolveResult tight = solveLevel(rows, request);
     EXPECT_EQ(tight.outcome, SOLVE_UNKNOWN);
     EXPECT_TRUE(tight.memoryFull);
@@ -365,6 +365,7 @@ static bool pullsBackToTheStart(const Rows& rows) {
     Board board;
     std::string problem;
     EXPECT_TRUE(readBoard(rows, &board, &problem)) << problem;
+    measureBoard(&board);
     Keys keys;
     makeKeys(keys, board.squares);
     BackwardSearch pulls = {};
