@@ -169,8 +169,9 @@ void runStages(void* context, int index) {
             break;
         releaseSearch(search);
         releasePulls(pulls);
+        // A table too small for the start would only fill again at once.
         if (runner.restarts && end == STAGE_STOPPED && (table.full || search.stopAt < request.seconds) &&
-            elapsed(search) < request.seconds)
+            table.nodeCount > 0 && elapsed(search) < request.seconds)
             ++runner.restarted;
         else if (stage < runner.last)
             ++stage;
