@@ -1,11 +1,12 @@
 // The positions a search has stored, and the one budget that shares out the
 // memory given to a level. Each position is a node and its boxes, kept as
-// one bit for each square a box can stand on: a third of the bytes of a
-// list of squares, so a search holds more positions in the same memory. Positions
-// live in chunks of a fixed size and are found again through a hash table;
-// when the next chunk would pass the memory given, the table is full and
-// takes no more, never forgetting a position, so a search that runs out of
-// positions has seen them all.
+// one bit for each square a box can stand on: fewer bytes than a list of
+// their squares but where a few boxes have much floor (grigorusha 1: 18
+// against 52), so a search holds more positions in the same memory.
+// Positions live in chunks of a fixed size and are found again through a
+// hash table; when the next position would pass the memory given, the table
+// is full and takes no more, never forgetting a position, so a search that
+// runs out of positions has seen them all.
 #pragma once
 
 #include <cstdint>
