@@ -19,7 +19,9 @@ struct FrozenReach {
 // Goals are matched by bit: a level with more only has each goal checked
 // for a box that reaches it.
 const size_t MOST_GOALS_MATCHED = 64;
-const size_t FROZEN_SETS_KEPT = 16;
+// A planner's moves go back and forth between a few dozen sets; with 16
+// kept, a fifth of the tests walked the floor again.
+const size_t FROZEN_SETS_KEPT = 64;
 
 // The boxes supposed frozen while a test runs.
 struct Freeze {

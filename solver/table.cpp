@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "solver/deadlock.h"
 #include "solver/solver.h"
 
 namespace {
@@ -175,8 +176,8 @@ bool beyondRecord(Table& t, int depth, long long bound) {
 namespace {
 
 // Tables of the search forward that grow with the board, its own and the
-// board's besides, counted for each square.
-const uint64_t FORWARD_BYTES_A_SQUARE = 120;
+// board's besides, counted for each square, and the frozen sets' reaches.
+const uint64_t FORWARD_BYTES_A_SQUARE = 120 + FROZEN_SETS_KEPT * sizeof(uint64_t);
 const uint64_t BACKWARD_BYTES_A_SQUARE = 16;
 const uint64_t MATCHING_BYTES_A_PAIR = 16;  // a box and a goal, in each matching
 
