@@ -19,7 +19,7 @@ int pushesOpened(const Layout& l, const uint16_t* boxes, int moved, const std::v
     int opened = 0;
     for (int i = 0; i < l.boxCount; ++i)
         if (i != moved && before[i] == 0)
-            opened += pushesOf(l, boxes[i], [&](int s) { return inPiece(floor, *l.board, s); }) != 0;
+            opened += pushable(l, boxes[i], [&](int s) { return inPiece(floor, *l.board, s); });
     return opened;
 }
 

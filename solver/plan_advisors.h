@@ -41,22 +41,22 @@ struct Candidate {
     uint8_t opened;
 };
 
-// The directions (bit d) the box on `square` can be pushed in, reached(s)
-// telling whether the player reaches square s: the player reaches the side
-// behind it, and the square ahead is free and not dead.
+// Whether the box on `square` can be pushed at all, reached(s) telling
+// whether the player reaches square s: the player reaches the side behind
+// it, and the square ahead is free and not dead. Asked of every box of
+// every move worked out, so it stops at the first push.
 template <class Reached>
-unsigned pushesOf(const Layout& l, int square, Reached reached) {
+bool pushable(const Layout& l, int square, Reached reached) {
     const Board& b = *l.board;
-    unsigned pushes = 0;
     for (int d = 0; d < 4; ++d) {
         int ahead = square + b.offset[d], behind = square - b.offset[d];
         if (!b.wall[ahead] && !l.hasBox[ahead] && !b.dead[ahead] && reached(behind))
-            pushes |= 1u << d;
+            return true;
     }
-    return pushes;
+    return false;
 }
 // The boxes other than box `moved` that could not be pushed at all before a
-// move and can be after it, `before` holding each box's pushesOf in the
+// move and can be after it, `before` holding whether each was pushable in the
 // position moved from, the layout as the move leaves it and `floor` the
 // player's floor after it.
 int pushesOpened(const Layout& l, const uint16_t* boxes, int moved, const std::vector<uint8_t>& before,

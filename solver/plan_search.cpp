@@ -80,7 +80,7 @@ struct Planner : Layout {
     RoomDeadlocks roomDead;  // and the rooms whose links are a feature
     Matching parentMatch, childMatch;
     std::vector<uint16_t> pushes;     // the first pushes worth making
-    std::vector<uint8_t> canPush;     // [box]: its pushesOf in the position worked out
+    std::vector<uint8_t> canPush;     // [box]: pushable in the position worked out
     std::vector<uint8_t> cutters;     // [box]: the others cutting it off there (countCutters)
     std::vector<Candidate> candidates;
     std::vector<uint16_t> child;
@@ -121,7 +121,7 @@ Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals, int parts, i
     Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(parts),
                   uint8_t(links), uint8_t(cutOff), 0};
     for (int i = 0; p.run->variant.stuckBoxes && i < p.boxCount; ++i)
-        f.stuck += !p.board->goal[boxes[i]] && pushesOf(p, boxes[i], reached) == 0;
+        f.stuck += !p.board->goal[boxes[i]] && !pushable(p, boxes[i], reached);
     return f;
 }
 
@@ -197,7 +197,7 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     bool goalsToo = p.boxCount == p.goalCount;
     bool exploring = advisors & (1u << ADVISE_EXPLORER);
     for (int i = 0; exploring && i < p.boxCount; ++i)
-        p.canPush[i] = uint8_t(pushesOf(p, boxes[i], [&](int s) { return p.reach[s] == p.reachStamp; }));
+        p.canPush[i] = uint8_t(pushable(p, boxes[i], [&](int s) { return p.reach[s] == p.reachStamp; }));
     p.candidates.clear();
     for (int i = 0; i < p.boxCount; ++i) {
         if (!first[i])
