@@ -27,7 +27,7 @@ const size_t FROZEN_SETS_KEPT = 64;
 struct Freeze {
     std::vector<uint8_t> marked;
     std::vector<uint16_t> stack;
-    std::vector<FrozenReach> reaches;  // the last few sets met
+    std::vector<FrozenReach> reaches;  // the last FROZEN_SETS_KEPT sets met
     size_t nextReach;
     std::vector<uint16_t> key;         // the set met now, in order
     BoxAlone alone;
