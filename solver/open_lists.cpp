@@ -9,6 +9,15 @@ size_t priority(const Queue& q, const Node& n) { return size_t(n.depth) + size_t
 
 const uint64_t CELLS_WAIT = 20000;
 
+// The bytes a deque of `count` entries of `size` bytes takes, near enough:
+// blocks of 512 bytes (the library's for entries this small), one more,
+// and a pointer to each in its map.
+template <class T>
+uint64_t dequeBytes(const std::deque<T>& d) {
+    const uint64_t block = 512;
+    return sizeof d + (d.size() * sizeof(T) / block + 1) * (block + sizeof(void*));
+}
+
 uint64_t cellEntry(const Node& n, uint32_t index) {
     return uint64_t(n.detours) << 48 | uint64_t(n.bound) << 32 | index;
 }
@@ -18,9 +27,11 @@ uint32_t takeFromCells(OpenLists& o, Table& t) {
     for (size_t tried = 0; tried < o.cells.size(); ++tried) {
         Cell& c = o.cells[o.cellTurn++ % o.cells.size()];
         while (!c.open.empty()) {
+            uint64_t before = dequeBytes(c.open);
             std::pop_heap(c.open.begin(), c.open.end(), std::greater<uint64_t>());
             uint64_t entry = c.open.back();
             c.open.pop_back();
+            t.openBytes -= before - dequeBytes(c.open);
             uint32_t index = uint32_t(entry);
             Node& n = nodeAt(t, index);
             if (!n.closed && cellEntry(n, index) == entry)
@@ -34,14 +45,14 @@ uint32_t takeFromCells(OpenLists& o, Table& t) {
 
 void addToQueue(Table& t, Queue& q, uint32_t index) {
     size_t rank = priority(q, nodeAt(t, index));
-    if (rank >= q.buckets.size()) {
-        t.openBytes += (rank + 1 - q.buckets.size()) * sizeof(std::vector<uint32_t>);
-        q.buckets.resize(rank + 1);
+    while (rank >= q.buckets.size()) {
+        q.buckets.emplace_back();
+        t.openBytes += dequeBytes(q.buckets.back());
     }
-    std::vector<uint32_t>& bucket = q.buckets[rank];
-    size_t before = bucket.capacity();
+    Entries& bucket = q.buckets[rank];
+    uint64_t before = dequeBytes(bucket);
     bucket.push_back(index);
-    t.openBytes += (bucket.capacity() - before) * 4;
+    t.openBytes += dequeBytes(bucket) - before;
     q.lowest = std::min(q.lowest, rank);
 }
 
@@ -51,11 +62,13 @@ uint32_t takeFromQueue(Table& t, Queue& q) {
             ++q.lowest;
         if (q.lowest >= q.buckets.size())
             return NONE;
-        std::vector<uint32_t>& bucket = q.buckets[q.lowest];
+        Entries& bucket = q.buckets[q.lowest];
         if (q.shuffled && bucket.size() > 1)
             std::swap(bucket.back(), bucket[mixKey(&q.random) % bucket.size()]);
         uint32_t index = bucket.back();
+        uint64_t before = dequeBytes(bucket);
         bucket.pop_back();
+        t.openBytes -= before - dequeBytes(bucket);
         const Node& n = nodeAt(t, index);
         if (!n.closed && priority(q, n) == q.lowest)
             return index;
@@ -63,7 +76,7 @@ uint32_t takeFromQueue(Table& t, Queue& q) {
 }
 
 void releaseQueue(Queue& q) {
-    std::vector<std::vector<uint32_t>>().swap(q.buckets);
+    std::deque<Entries>().swap(q.buckets);
     q.lowest = 0;
 }
 
@@ -97,11 +110,11 @@ void pushOpen(OpenLists& o, Table& t, uint32_t index) {
 
 void pushCell(OpenLists& o, Table& t, uint32_t index) {
     Node& n = nodeAt(t, index);
-    std::vector<uint64_t>& open = o.cells[n.cell].open;
-    size_t before = open.capacity();
+    std::deque<uint64_t>& open = o.cells[n.cell].open;
+    uint64_t before = dequeBytes(open);
     open.push_back(cellEntry(n, index));
     std::push_heap(open.begin(), open.end(), std::greater<uint64_t>());
-    t.openBytes += (open.capacity() - before) * 8;
+    t.openBytes += dequeBytes(open) - before;
 }
 
 void shuffleTies(OpenLists& o, uint64_t seed) {
@@ -148,7 +161,7 @@ uint16_t cellFor(OpenLists& o, Table& t, int packed, int parts) {
     if (o.cellOfKey[key] < 0) {
         o.cellOfKey[key] = int(o.cells.size());
         o.cells.push_back(Cell{key, {}});
-        t.openBytes += sizeof(Cell);
+        t.openBytes += sizeof(Cell) + dequeBytes(o.cells.back().open);
     }
     return uint16_t(o.cellOfKey[key]);
 }

@@ -6,16 +6,25 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "solver/position.h"
 #include "solver/table.h"
 
+// The open lists hold a few entries for every position stored, a fifth of
+// its bytes. In blocks (a deque) they give memory back as they empty and
+// grow a block at a time, where vectors double and keep their most: on
+// grigorusha 1 vectors held half as many bytes again as their entries.
+// The containers of them are deques too, so that adding one never moves
+// the others.
+typedef std::deque<uint32_t> Entries;
+
 // Positions in buckets by priority: pushes made plus the bound times a
 // weight. Ties go last in, first out, or in a random order once shuffled.
 struct Queue {
     int weight;
-    std::vector<std::vector<uint32_t>> buckets;
+    std::deque<Entries> buckets;
     size_t lowest;
     bool shuffled;
     uint64_t random;  // the state of the ties' order when shuffled
@@ -43,7 +52,7 @@ struct Cell {
     int key;
     // Open positions, fewest detours first, then the lowest bound: detours
     // << 48 | bound << 32 | index, in a heap with the smallest on top.
-    std::vector<uint64_t> open;
+    std::deque<uint64_t> open;
 };
 const int MOST_PARTS = 16;
 const int QUEUES = 2;
@@ -53,7 +62,7 @@ struct OpenLists {
     int queueCount;
     // No cells when the search wants the fewest pushes: their order is not
     // the queue's.
-    std::vector<Cell> cells;
+    std::deque<Cell> cells;
     std::vector<int> cellOfKey;  // [packed * MOST_PARTS + parts - 1], -1 none yet
     size_t cellTurn;
 };
