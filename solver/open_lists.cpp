@@ -9,15 +9,6 @@ size_t priority(const Queue& q, const Node& n) { return size_t(n.depth) + size_t
 
 const uint64_t CELLS_WAIT = 20000;
 
-// The bytes a deque of `count` entries of `size` bytes takes, near enough:
-// blocks of 512 bytes (the library's for entries this small), one more,
-// and a pointer to each in its map.
-template <class T>
-uint64_t dequeBytes(const std::deque<T>& d) {
-    const uint64_t block = 512;
-    return sizeof d + (d.size() * sizeof(T) / block + 1) * (block + sizeof(void*));
-}
-
 uint64_t cellEntry(const Node& n, uint32_t index) {
     return uint64_t(n.detours) << 48 | uint64_t(n.bound) << 32 | index;
 }

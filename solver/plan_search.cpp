@@ -1,6 +1,7 @@
 #include "solver/plan_search.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 #include "solver/corral.h"
@@ -60,9 +61,11 @@ bool laterThan(const WaitingMove& x, const WaitingMove& y) {
     return better(y.features, x.features);
 }
 
+// In a deque, like the searches' open lists (open_lists.h): the moves
+// waiting are most of a planner's memory on the largest levels.
 struct PlanCell {
     Features features;
-    std::vector<WaitingMove> waiting;  // a heap, cheapest on top
+    std::deque<WaitingMove> waiting;  // a heap, cheapest on top
 };
 
 struct Planner : Layout {
@@ -84,7 +87,7 @@ struct Planner : Layout {
     std::vector<uint8_t> cutters;     // [box]: the others cutting it off there (countCutters)
     std::vector<Candidate> candidates;
     std::vector<uint16_t> child;
-    std::vector<PlanCell> cells;
+    std::deque<PlanCell> cells;
     std::unordered_map<uint64_t, int> cellOfKey;  // by features: see cellFor
     size_t nextCell;
     uint32_t solution;
@@ -97,7 +100,7 @@ int cellFor(Planner& p, const Features& f) {
     auto found = p.cellOfKey.emplace(key, int(p.cells.size()));
     if (found.second) {
         p.cells.push_back(PlanCell{f, {}});
-        p.table.openBytes += sizeof(PlanCell) + 4 * sizeof(uint64_t);
+        p.table.openBytes += sizeof(PlanCell) + dequeBytes(p.cells.back().waiting) + 4 * sizeof(uint64_t);
     }
     return found.first->second;
 }
@@ -145,32 +148,31 @@ int boxesOnGoals(const Board& b, const uint16_t* boxes, int count) {
 // cheap ones are where it goes next.
 void forgetDearMoves(Planner& p) {
     for (PlanCell& cell : p.cells) {
-        std::vector<WaitingMove>& heap = cell.waiting;
-        size_t before = heap.capacity();
+        std::deque<WaitingMove>& heap = cell.waiting;
+        uint64_t before = dequeBytes(heap);
         std::sort(heap.begin(), heap.end(), [](const WaitingMove& x, const WaitingMove& y) { return laterThan(y, x); });
         heap.resize(heap.size() / 2);
-        std::vector<WaitingMove>(heap).swap(heap);
+        heap.shrink_to_fit();
         std::make_heap(heap.begin(), heap.end(), laterThan);
-        p.table.openBytes -= (before - heap.capacity()) * sizeof(WaitingMove);
+        p.table.openBytes -= before - dequeBytes(heap);
     }
 }
 
-// Whether the planner is to forget moves before `more` bytes more.
-bool forgetsBefore(const Planner& p, uint64_t more) {
+// Whether the planner is to forget moves now, its memory nearly used up
+// and much of it by the moves waiting.
+bool forgetsNow(const Planner& p) {
     uint64_t memory = p.run->memoryBytes;
-    return tableBytes(p.table) + more > memory / 10 * 9 && p.table.openBytes > memory / 5;
+    return tableBytes(p.table) > memory / 10 * 9 && p.table.openBytes > memory / 5;
 }
 
 void wait(Planner& p, int cell, const WaitingMove& move) {
-    std::vector<WaitingMove>& heap = p.cells[cell].waiting;
-    // A heap grows by doubling, which in the best cell alone can take more
-    // than the memory left: the planner forgets before, not after.
-    if (heap.size() == heap.capacity() && forgetsBefore(p, heap.capacity() * sizeof(WaitingMove)))
+    std::deque<WaitingMove>& heap = p.cells[cell].waiting;
+    if (forgetsNow(p))
         forgetDearMoves(p);
-    size_t before = heap.capacity();
+    uint64_t before = dequeBytes(heap);
     heap.push_back(move);
     std::push_heap(heap.begin(), heap.end(), laterThan);
-    p.table.openBytes += (heap.capacity() - before) * sizeof(WaitingMove);
+    p.table.openBytes += dequeBytes(heap) - before;
 }
 
 // Works out the moves of a position stored into p.candidates, for the
@@ -392,11 +394,13 @@ bool searchForward(Planner& p, PlannerResult* result) {
         int cell = cellForTurn(p, turn);
         if (cell < 0)
             return true;  // every move made: the planner proves nothing by that
-        std::vector<WaitingMove>& heap = p.cells[cell].waiting;
+        std::deque<WaitingMove>& heap = p.cells[cell].waiting;
+        uint64_t before = dequeBytes(heap);
         std::pop_heap(heap.begin(), heap.end(), laterThan);
         WaitingMove move = heap.back();
         heap.pop_back();
-        if (forgetsBefore(p, 0))
+        p.table.openBytes -= before - dequeBytes(heap);
+        if (forgetsNow(p))
             forgetDearMoves(p);
         if (!makeMove(p, move) || tableBytes(p.table) > run.memoryBytes) {
             result->memoryFull = true;
