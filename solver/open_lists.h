@@ -12,10 +12,11 @@
 #include "solver/position.h"
 #include "solver/table.h"
 
-// The open lists hold a few entries for every position stored, a fifth of
-// its bytes. In blocks (a deque) they give memory back as they empty and
-// grow a block at a time, where vectors double and keep their most: on
-// grigorusha 1 vectors held half as many bytes again as their entries.
+// The open lists hold a few entries for every position stored, about a
+// quarter of its bytes. In blocks (a deque) they give memory back as they
+// empty and grow a block at a time, where vectors double and keep their
+// most: on grigorusha 1 vectors held half as many bytes again as their
+// entries.
 // The containers of them are deques too, so that adding one never moves
 // the others.
 typedef std::deque<uint32_t> Entries;
