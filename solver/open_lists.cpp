@@ -18,11 +18,9 @@ uint32_t takeFromCells(OpenLists& o, Table& t) {
     for (size_t tried = 0; tried < o.cells.size(); ++tried) {
         Cell& c = o.cells[o.cellTurn++ % o.cells.size()];
         while (!c.open.empty()) {
-            uint64_t before = dequeBytes(c.open);
             std::pop_heap(c.open.begin(), c.open.end(), std::greater<uint64_t>());
             uint64_t entry = c.open.back();
             c.open.pop_back();
-            t.openBytes -= before - dequeBytes(c.open);
             uint32_t index = uint32_t(entry);
             Node& n = nodeAt(t, index);
             if (!n.closed && cellEntry(n, index) == entry)
@@ -38,12 +36,10 @@ void addToQueue(Table& t, Queue& q, uint32_t index) {
     size_t rank = priority(q, nodeAt(t, index));
     while (rank >= q.buckets.size()) {
         q.buckets.emplace_back();
-        t.openBytes += dequeBytes(q.buckets.back());
+        t.openBytes += DEQUE_BYTES;
     }
-    Entries& bucket = q.buckets[rank];
-    uint64_t before = dequeBytes(bucket);
-    bucket.push_back(index);
-    t.openBytes += dequeBytes(bucket) - before;
+    q.buckets[rank].push_back(index);
+    t.openBytes += sizeof(uint32_t);
     q.lowest = std::min(q.lowest, rank);
 }
 
@@ -57,9 +53,8 @@ uint32_t takeFromQueue(Table& t, Queue& q) {
         if (q.shuffled && bucket.size() > 1)
             std::swap(bucket.back(), bucket[mixKey(&q.random) % bucket.size()]);
         uint32_t index = bucket.back();
-        uint64_t before = dequeBytes(bucket);
         bucket.pop_back();
-        t.openBytes -= before - dequeBytes(bucket);
+        t.openBytes -= sizeof(uint32_t);
         const Node& n = nodeAt(t, index);
         if (!n.closed && priority(q, n) == q.lowest)
             return index;
@@ -101,11 +96,11 @@ void pushOpen(OpenLists& o, Table& t, uint32_t index) {
 
 void pushCell(OpenLists& o, Table& t, uint32_t index) {
     Node& n = nodeAt(t, index);
-    std::deque<uint64_t>& open = o.cells[n.cell].open;
-    uint64_t before = dequeBytes(open);
+    std::vector<uint64_t>& open = o.cells[n.cell].open;
+    size_t before = open.capacity();
     open.push_back(cellEntry(n, index));
     std::push_heap(open.begin(), open.end(), std::greater<uint64_t>());
-    t.openBytes += dequeBytes(open) - before;
+    t.openBytes += (open.capacity() - before) * 8;
 }
 
 void shuffleTies(OpenLists& o, uint64_t seed) {
@@ -152,7 +147,7 @@ uint16_t cellFor(OpenLists& o, Table& t, int packed, int parts) {
     if (o.cellOfKey[key] < 0) {
         o.cellOfKey[key] = int(o.cells.size());
         o.cells.push_back(Cell{key, {}});
-        t.openBytes += sizeof(Cell) + dequeBytes(o.cells.back().open);
+        t.openBytes += sizeof(Cell);
     }
     return uint16_t(o.cellOfKey[key]);
 }

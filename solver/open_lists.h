@@ -12,13 +12,11 @@
 #include "solver/position.h"
 #include "solver/table.h"
 
-// The open lists hold a few entries for every position stored, about a
-// quarter of its bytes. In blocks (a deque) they give memory back as they
-// empty and grow a block at a time, where vectors double and keep their
-// most: on grigorusha 1 vectors held half as many bytes again as their
-// entries.
-// The containers of them are deques too, so that adding one never moves
-// the others.
+// A queue's buckets hold an entry for every position stored. In blocks (a
+// deque) they give memory back as they empty and grow a block at a time,
+// where vectors double and keep their most: on grigorusha 1 vectors held
+// half as many bytes again as their entries. Their container is a deque
+// too, so that adding one never moves the others.
 typedef std::deque<uint32_t> Entries;
 
 // Positions in buckets by priority: pushes made plus the bound times a
@@ -53,7 +51,7 @@ struct Cell {
     int key;
     // Open positions, fewest detours first, then the lowest bound: detours
     // << 48 | bound << 32 | index, in a heap with the smallest on top.
-    std::deque<uint64_t> open;
+    std::vector<uint64_t> open;
 };
 const int MOST_PARTS = 16;
 const int QUEUES = 2;
@@ -63,7 +61,7 @@ struct OpenLists {
     int queueCount;
     // No cells when the search wants the fewest pushes: their order is not
     // the queue's.
-    std::deque<Cell> cells;
+    std::vector<Cell> cells;
     std::vector<int> cellOfKey;  // [packed * MOST_PARTS + parts - 1], -1 none yet
     size_t cellTurn;
 };

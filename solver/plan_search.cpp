@@ -100,7 +100,7 @@ int cellFor(Planner& p, const Features& f) {
     auto found = p.cellOfKey.emplace(key, int(p.cells.size()));
     if (found.second) {
         p.cells.push_back(PlanCell{f, {}});
-        p.table.openBytes += sizeof(PlanCell) + dequeBytes(p.cells.back().waiting) + 4 * sizeof(uint64_t);
+        p.table.openBytes += sizeof(PlanCell) + DEQUE_BYTES + 4 * sizeof(uint64_t);
     }
     return found.first->second;
 }
@@ -149,12 +149,12 @@ int boxesOnGoals(const Board& b, const uint16_t* boxes, int count) {
 void forgetDearMoves(Planner& p) {
     for (PlanCell& cell : p.cells) {
         std::deque<WaitingMove>& heap = cell.waiting;
-        uint64_t before = dequeBytes(heap);
+        size_t before = heap.size();
         std::sort(heap.begin(), heap.end(), [](const WaitingMove& x, const WaitingMove& y) { return laterThan(y, x); });
         heap.resize(heap.size() / 2);
         heap.shrink_to_fit();
         std::make_heap(heap.begin(), heap.end(), laterThan);
-        p.table.openBytes -= before - dequeBytes(heap);
+        p.table.openBytes -= (before - heap.size()) * sizeof(WaitingMove);
     }
 }
 
@@ -169,10 +169,9 @@ void wait(Planner& p, int cell, const WaitingMove& move) {
     std::deque<WaitingMove>& heap = p.cells[cell].waiting;
     if (forgetsNow(p))
         forgetDearMoves(p);
-    uint64_t before = dequeBytes(heap);
     heap.push_back(move);
     std::push_heap(heap.begin(), heap.end(), laterThan);
-    p.table.openBytes += dequeBytes(heap) - before;
+    p.table.openBytes += sizeof(WaitingMove);
 }
 
 // Works out the moves of a position stored into p.candidates, for the
@@ -395,11 +394,10 @@ bool searchForward(Planner& p, PlannerResult* result) {
         if (cell < 0)
             return true;  // every move made: the planner proves nothing by that
         std::deque<WaitingMove>& heap = p.cells[cell].waiting;
-        uint64_t before = dequeBytes(heap);
         std::pop_heap(heap.begin(), heap.end(), laterThan);
         WaitingMove move = heap.back();
         heap.pop_back();
-        p.table.openBytes -= before - dequeBytes(heap);
+        p.table.openBytes -= sizeof(WaitingMove);
         if (forgetsNow(p))
             forgetDearMoves(p);
         if (!makeMove(p, move) || tableBytes(p.table) > run.memoryBytes) {

@@ -58,14 +58,11 @@ Node& nodeAt(Table& t, uint32_t index);
 // for them all; returns its data.
 const uint16_t* readBoxes(const Table& t, uint32_t index, std::vector<uint16_t>& boxes);
 uint64_t tableBytes(const Table& t);
-// The bytes a deque takes, near enough, for openBytes: blocks of 512 bytes
-// (the library's for entries this small), one more, and a pointer to each
-// in its map.
-template <class T>
-uint64_t dequeBytes(const std::deque<T>& d) {
-    const uint64_t block = 512;
-    return sizeof d + (d.size() * sizeof(T) / block + 1) * (block + sizeof(void*));
-}
+// What a deque takes beside its entries, near enough, for openBytes: itself,
+// its map, and the room left in its blocks of 512 bytes (the library's for
+// entries this small), two at most. Its entries are counted as they come
+// and go, which is cheaper than asking its size each time.
+const uint64_t DEQUE_BYTES = sizeof(std::deque<char>) + 8 * sizeof(void*) + 2 * 512;
 // Stores a new position; NONE when the memory is used up. The table is then
 // full, as it is when a box stands where none can: it never drops a
 // position unsaid.
