@@ -61,8 +61,10 @@ bool laterThan(const WaitingMove& x, const WaitingMove& y) {
     return better(y.features, x.features);
 }
 
-// In a deque, like the searches' open lists (open_lists.h): the moves
-// waiting are most of a planner's memory on the largest levels.
+// In a deque, which grows a block at a time and gives blocks back as it
+// empties (open_lists.h): the moves waiting are most of a planner's memory
+// on the largest levels, and a heap on a deque, slower than on a vector, is
+// about 1 % of a planner's time beside working out the moves.
 struct PlanCell {
     Features features;
     std::deque<WaitingMove> waiting;  // a heap, cheapest on top
