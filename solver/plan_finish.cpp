@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 void startFinisher(Finisher& f, const Board& board, uint64_t memoryBytes, const std::atomic<bool>* cancel) {
     f.board = board;
@@ -14,10 +15,10 @@ void startFinisher(Finisher& f, const Board& board, uint64_t memoryBytes, const 
     f.peakBytes = 0;
 }
 
-FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int player, uint64_t positions, double seconds,
-                        const std::atomic<bool>* stop, std::vector<std::pair<int, int>>* pushes) {
+FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int count, int player, uint64_t positions,
+                        double seconds, const std::atomic<bool>* stop, std::vector<std::pair<int, int>>* pushes) {
     auto start = std::chrono::steady_clock::now();
-    f.board.boxes.assign(boxes, boxes + f.board.boxes.size());
+    f.board.boxes.assign(boxes, boxes + count);
     std::sort(f.board.boxes.begin(), f.board.boxes.end());
     f.board.player = player;
     Search& s = f.search;
@@ -39,4 +40,25 @@ FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int player, uint64_t
     releaseSearch(s);
     f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return answer;
+}
+
+void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int near, const std::atomic<bool>* stop,
+                std::vector<uint16_t>* kept) {
+    const int width = f.board.width;
+    auto apart = [&](int s) { return std::abs(s / width - near / width) + std::abs(s % width - near % width); };
+    std::vector<uint16_t> order(boxes, boxes + count);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return apart(x) > apart(y); });
+    kept->assign(boxes, boxes + count);
+    std::vector<uint16_t> fewer;
+    std::vector<std::pair<int, int>> pushes;
+    for (uint16_t left : order) {
+        if (kept->size() == 1 || (stop && stop->load()))
+            break;
+        fewer.clear();
+        for (uint16_t box : *kept)
+            if (box != left)
+                fewer.push_back(box);
+        if (finishFrom(f, fewer.data(), int(fewer.size()), player, SHRINK_POSITIONS, 0, stop, &pushes) == FINISH_LOST)
+            kept->swap(fewer);
+    }
 }

@@ -6,7 +6,8 @@
 // million positions), or proves there is no rest, and the planner then
 // leaves that position's moves out (of the positions its planners first
 // reached with their most packed on grigorusha 1, 84 and 110, a third were
-// lost, most proved so in a few hundred positions).
+// lost, most proved so in a few hundred positions), and those of every
+// later position holding the few boxes that lose it (lost_sets.h).
 #pragma once
 
 #include <algorithm>
@@ -52,9 +53,21 @@ enum FinishAnswer {
 // With `memoryBytes` for its searches' tables, and the level's cancel flag.
 void startFinisher(Finisher& f, const Board& board, uint64_t memoryBytes, const std::atomic<bool>* cancel);
 // Searches on pushes, without macros (so that running out proves), from the
-// boxes `boxes` with the player at `player`, storing at most `positions`,
+// `count` boxes `boxes` (all the level's or fewer: a set of them taken
+// alone) with the player at `player`, storing at most `positions`,
 // for at most `seconds` (0: no limit) and until `stop` is set; solved, the
 // pushes from there to the end in `pushes`, each a box's square and its
 // direction.
-FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int player, uint64_t positions, double seconds,
-                        const std::atomic<bool>* stop, std::vector<std::pair<int, int>>* pushes);
+FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int count, int player, uint64_t positions,
+                        double seconds, const std::atomic<bool>* stop, std::vector<std::pair<int, int>>* pushes);
+
+// The positions each search may store while a position proved lost is
+// shrunk: a set of a few boxes is proved lost in a few hundred.
+const uint64_t SHRINK_POSITIONS = 20000;
+// Of a position proved lost, the `count` boxes `boxes` (sorted) with the
+// player at `player`, a set of them lost by itself into `kept`, sorted:
+// boxes are left out one at a time, the farthest from square `near` first
+// (the box just moved is mostly one of the set), wherever the rest are
+// still proved lost.
+void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int near, const std::atomic<bool>* stop,
+                std::vector<uint16_t>* kept);

@@ -6,6 +6,7 @@
 
 #include "solver/corral.h"
 #include "solver/deadlock.h"
+#include "solver/lost_sets.h"
 #include "solver/lower_bound.h"
 #include "solver/open_lists.h"
 #include "solver/plan_advisors.h"
@@ -100,6 +101,12 @@ struct Planner : Layout {
     uint32_t solution;
     int mostPacked;
     Finisher finisher;
+    // The sets of boxes lost by themselves its finisher and the level's
+    // other planners found: shared, and its own copy to match against.
+    SharedLostSets* sharedLost;
+    SharedLostSets ownLost;  // shared by none, where the run shares none
+    LostSets lost;
+    std::vector<uint16_t> lostSet;
     std::vector<std::pair<int, int>> finish;  // the pushes from the solution's position to the end
 };
 
@@ -220,6 +227,8 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
             if (!matchingHolds(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4))
                 return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
+            if (holdsLostSet(p.lost, p.child.data(), p.boxCount, lowest))
+                return;
             if (p.shutting && b.goal[to] &&
                 shutGoalCount(p.shut, b, p.hasBox, p.child.data(), p.boxCount) > mayStayShut)
                 return;
@@ -285,6 +294,26 @@ bool finishes(const Planner& p, const WaitingMove& move, const Node& parent) {
     return p.finisher.seconds <= now * FINISH_SHARE && now < p.run->request->seconds;
 }
 
+// Shares the set of boxes that makes the position of the move just made
+// lost, as its finisher proved it, unless a set kept since the move was
+// worked out already holds it.
+void learnLost(Planner& p, const WaitingMove& move) {
+    if (holdsLostSet(p.lost, p.child.data(), p.boxCount, move.player))
+        return;
+    shrinkLost(p.finisher, p.child.data(), p.boxCount, move.player, move.to, p.run->stop, &p.lostSet);
+    putBoxes(p, p.lostSet.data(), int(p.lostSet.size()));
+    Floor side = walkFloor(*p.board, p.hasBox, p.line, move.player, p.reach, ++p.reachStamp);
+    liftBoxes(p, p.lostSet.data(), int(p.lostSet.size()));
+    shareLostSet(*p.sharedLost, p.lostSet.data(), int(p.lostSet.size()), p.line.data(), side.size);
+}
+
+// Takes the sets the level's planners found since it last looked.
+void takeSharedLost(Planner& p) {
+    uint64_t before = lostSetBytes(p.lost);
+    takeLostSets(*p.sharedLost, p.lost);
+    p.table.fixedBytes += lostSetBytes(p.lost) - before;
+}
+
 // Makes the move: stores its position and works out its moves, unless a
 // search on pushes settles it first. False when the table is full.
 bool makeMove(Planner& p, const WaitingMove& move) {
@@ -295,6 +324,8 @@ bool makeMove(Planner& p, const WaitingMove& move) {
     moveBox(boxes, p.boxCount, move.box, move.to, p.child.data());
     uint64_t hash = movedHash(p.keys, parent.hash, parent.player, from, move.to, move.player);
     if (findNode(p.table, hash, move.player, p.child.data()) != NONE)
+        return true;
+    if (holdsLostSet(p.lost, p.child.data(), p.boxCount, move.player))
         return true;
     Node n = movedNode(hash, move.parent, move.player, std::min(int(parent.depth) + 1, 0xFFFF), 0, from,
                        move.last);
@@ -315,7 +346,11 @@ bool makeMove(Planner& p, const WaitingMove& move) {
         // Within the level's time: a search of its positions takes a second or two.
         double seconds = p.run->request->seconds > 0 ? p.run->request->seconds - secondsTaken(p) : 0;
         FinishAnswer answer =
-            finishFrom(p.finisher, p.child.data(), move.player, positions, seconds, p.run->stop, &p.finish);
+            finishFrom(p.finisher, p.child.data(), p.boxCount, move.player, positions, seconds, p.run->stop, &p.finish);
+        if (answer == FINISH_LOST) {
+            learnLost(p, move);
+            takeSharedLost(p);
+        }
         p.peakBytes = std::max(p.peakBytes, tableBytes(p.table) + p.finisher.peakBytes);
         if (answer == FINISH_SOLVED)
             p.solution = index;
@@ -361,6 +396,12 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     startLayout(p, b);
     measureHotspots(b, &p.hotspots);
     startFinisher(p.finisher, b, finisherBytes(run.memoryBytes), run.request->cancel);
+    startLostSets(p.lost, b.squares);
+    p.sharedLost = run.lostSets;
+    if (!p.sharedLost) {
+        startSharedLostSets(p.ownLost, b.squares);
+        p.sharedLost = &p.ownLost;
+    }
     p.peakBytes = 0;
     p.finish.clear();
     startTable(p.table, b, p.boxCount, run.memoryBytes);
@@ -382,7 +423,7 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     p.table.fixedBytes = forwardFixedBytes(b, p.boxCount, p.goalCount, corralBytes(p.corrals), 1) +
                          uint64_t(b.squares) * 4 * 8 + p.hotspots.cuts.size() * 8 +
                          p.roomDead.rooms.roomOf.size() * 2 * sizeof(int);
-    p.table.fixedBytes += roomDeadlockBytes(p.roomDead);
+    p.table.fixedBytes += roomDeadlockBytes(p.roomDead) + lostSetBytes(p.lost);
 }
 
 bool storeRoot(Planner& p) {
@@ -436,6 +477,7 @@ bool searchForward(Planner& p, PlannerResult* result) {
         if ((turn & 15) == 0) {
             if (timeIsUp(p))
                 return false;
+            takeSharedLost(p);
             if (run.positions)
                 run.positions->store(p.table.nodeCount);
             auto now = std::chrono::steady_clock::now();

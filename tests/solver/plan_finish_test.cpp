@@ -2,7 +2,9 @@
 // asked of several positions of a level in turn, as a planner asks it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "solver/plan_finish.h"
 #include "solver/verify.h"
@@ -37,15 +39,16 @@ TEST(Finisher, SolvesProvesLostAndStopsAtItsCountOnePositionAfterAnother) {
     Finishing f;
     startFinishing(f, rows);
     const uint16_t* start = f.board.boxes.data();
+    const int count = int(f.board.boxes.size());
 
     // The two boxes side by side along the top wall can never move again.
-    uint16_t frozen[2] = {uint16_t(squareAt(f.board, 0, 3)), uint16_t(squareAt(f.board, 0, 4))};
-    EXPECT_EQ(FINISH_LOST, finishFrom(f.finisher, frozen, squareAt(f.board, 2, 4), 1000, 0, &f.stop, &f.pushes));
+    uint16_t frozen[2] = {uint16_t(squareAt(f.board, 1, 3)), uint16_t(squareAt(f.board, 1, 4))};
+    EXPECT_EQ(FINISH_LOST, finishFrom(f.finisher, frozen, 2, squareAt(f.board, 3, 5), 1000, 0, &f.stop, &f.pushes));
 
     // The start needs more than one push: a single position's worth stops it.
-    EXPECT_EQ(FINISH_UNKNOWN, finishFrom(f.finisher, start, f.board.player, 1, 0, &f.stop, &f.pushes));
+    EXPECT_EQ(FINISH_UNKNOWN, finishFrom(f.finisher, start, count, f.board.player, 1, 0, &f.stop, &f.pushes));
 
-    ASSERT_EQ(FINISH_SOLVED, finishFrom(f.finisher, start, f.board.player, 1000, 0, &f.stop, &f.pushes));
+    ASSERT_EQ(FINISH_SOLVED, finishFrom(f.finisher, start, count, f.board.player, 1000, 0, &f.stop, &f.pushes));
     EXPECT_TRUE(replaySolution(rows, spellPushes(f.board, f.pushes)).solved);
     EXPECT_GT(f.finisher.positions, 0u);
 }
@@ -64,6 +67,39 @@ TEST(Finisher, StopsAtItsTime) {
     Finishing f;
     startFinishing(f, rows);
     const uint16_t* start = f.board.boxes.data();
-    EXPECT_EQ(FINISH_UNKNOWN, finishFrom(f.finisher, start, f.board.player, 100000, 1e-9, &f.stop, &f.pushes));
-    EXPECT_EQ(FINISH_SOLVED, finishFrom(f.finisher, start, f.board.player, 100000, 0, &f.stop, &f.pushes));
+    const int count = int(f.board.boxes.size());
+    EXPECT_EQ(FINISH_UNKNOWN, finishFrom(f.finisher, start, count, f.board.player, 100000, 1e-9, &f.stop, &f.pushes));
+    EXPECT_EQ(FINISH_SOLVED, finishFrom(f.finisher, start, count, f.board.player, 100000, 0, &f.stop, &f.pushes));
+}
+
+TEST(Finisher, ShrinksALostPositionToTheBoxesThatLoseIt) {
+    const Rows rows = {
+        "#########",
+        "#..     #",
+        "#..     #",
+        "#   $ $ #",
+        "#  $ $@ #",
+        "#       #",
+        "#########",
+    };
+    Finishing f;
+    startFinishing(f, rows);
+    // Two boxes side by side along the top wall off the goals, and two
+    // that could still go anywhere. Either of the pair alone could still
+    // be pushed along the wall onto a goal, so both stay.
+    const int pairLeft = squareAt(f.board, 1, 4), pairRight = squareAt(f.board, 1, 5);
+    std::vector<uint16_t> lost = {uint16_t(pairLeft), uint16_t(pairRight), uint16_t(squareAt(f.board, 4, 3)),
+                                  uint16_t(squareAt(f.board, 4, 5))};
+    std::sort(lost.begin(), lost.end());
+    const int player = squareAt(f.board, 4, 6);
+    ASSERT_EQ(FINISH_LOST, finishFrom(f.finisher, lost.data(), 4, player, 1000, 0, &f.stop, &f.pushes));
+
+    std::vector<uint16_t> kept;
+    shrinkLost(f.finisher, lost.data(), 4, player, pairRight, &f.stop, &kept);
+    EXPECT_EQ((std::vector<uint16_t>{uint16_t(pairLeft), uint16_t(pairRight)}), kept);
+
+    // Asked to stop, it keeps what it has: every box, still a lost set.
+    f.stop = true;
+    shrinkLost(f.finisher, lost.data(), 4, player, pairRight, &f.stop, &kept);
+    EXPECT_EQ(lost, kept);
 }
