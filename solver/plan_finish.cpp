@@ -42,8 +42,9 @@ FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int count, int playe
     return answer;
 }
 
-void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int near, const std::atomic<bool>* stop,
-                std::vector<uint16_t>* kept) {
+void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int near, double seconds,
+                const std::atomic<bool>* stop, std::vector<uint16_t>* kept) {
+    auto start = std::chrono::steady_clock::now();
     const int width = f.board.width;
     auto apart = [&](int s) { return std::abs(s / width - near / width) + std::abs(s % width - near % width); };
     std::vector<uint16_t> order(boxes, boxes + count);
@@ -52,13 +53,16 @@ void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int n
     std::vector<uint16_t> fewer;
     std::vector<std::pair<int, int>> pushes;
     for (uint16_t left : order) {
-        if (kept->size() == 1 || (stop && stop->load()))
+        double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (kept->size() == 1 || (stop && stop->load()) || (seconds > 0 && spent >= seconds))
             break;
         fewer.clear();
         for (uint16_t box : *kept)
             if (box != left)
                 fewer.push_back(box);
-        if (finishFrom(f, fewer.data(), int(fewer.size()), player, SHRINK_POSITIONS, 0, stop, &pushes) == FINISH_LOST)
+        double within = seconds > 0 ? seconds - spent : 0;
+        if (finishFrom(f, fewer.data(), int(fewer.size()), player, SHRINK_POSITIONS, within, stop, &pushes) ==
+            FINISH_LOST)
             kept->swap(fewer);
     }
 }

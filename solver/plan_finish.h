@@ -68,6 +68,6 @@ const uint64_t SHRINK_POSITIONS = 20000;
 // player at `player`, a set of them lost by itself into `kept`, sorted:
 // boxes are left out one at a time, the farthest from square `near` first
 // (the box just moved is mostly one of the set), wherever the rest are
-// still proved lost.
-void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int near, const std::atomic<bool>* stop,
-                std::vector<uint16_t>* kept);
+// still proved lost; within `seconds` (0: no limit) and until `stop` is set.
+void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int near, double seconds,
+                const std::atomic<bool>* stop, std::vector<uint16_t>* kept);

@@ -300,7 +300,10 @@ bool finishes(const Planner& p, const WaitingMove& move, const Node& parent) {
 void learnLost(Planner& p, const WaitingMove& move) {
     if (holdsLostSet(p.lost, p.child.data(), p.boxCount, move.player))
         return;
-    shrinkLost(p.finisher, p.child.data(), p.boxCount, move.player, move.to, p.run->stop, &p.lostSet);
+    double seconds = p.run->request->seconds > 0 ? p.run->request->seconds - secondsTaken(p) : 0;
+    if (p.run->request->seconds > 0 && seconds <= 0)
+        return;
+    shrinkLost(p.finisher, p.child.data(), p.boxCount, move.player, move.to, seconds, p.run->stop, &p.lostSet);
     putBoxes(p, p.lostSet.data(), int(p.lostSet.size()));
     Floor side = walkFloor(*p.board, p.hasBox, p.line, move.player, p.reach, ++p.reachStamp);
     liftBoxes(p, p.lostSet.data(), int(p.lostSet.size()));

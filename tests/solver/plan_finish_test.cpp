@@ -95,11 +95,14 @@ TEST(Finisher, ShrinksALostPositionToTheBoxesThatLoseIt) {
     ASSERT_EQ(FINISH_LOST, finishFrom(f.finisher, lost.data(), 4, player, 1000, 0, &f.stop, &f.pushes));
 
     std::vector<uint16_t> kept;
-    shrinkLost(f.finisher, lost.data(), 4, player, pairRight, &f.stop, &kept);
+    shrinkLost(f.finisher, lost.data(), 4, player, pairRight, 0, &f.stop, &kept);
     EXPECT_EQ((std::vector<uint16_t>{uint16_t(pairLeft), uint16_t(pairRight)}), kept);
 
-    // Asked to stop, it keeps what it has: every box, still a lost set.
+    // Out of time or asked to stop, it keeps what it has: every box, still
+    // a lost set.
+    shrinkLost(f.finisher, lost.data(), 4, player, pairRight, 1e-9, &f.stop, &kept);
+    EXPECT_EQ(lost, kept);
     f.stop = true;
-    shrinkLost(f.finisher, lost.data(), 4, player, pairRight, &f.stop, &kept);
+    shrinkLost(f.finisher, lost.data(), 4, player, pairRight, 0, &f.stop, &kept);
     EXPECT_EQ(lost, kept);
 }
