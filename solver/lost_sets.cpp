@@ -1,6 +1,7 @@
 #include "solver/lost_sets.h"
 
 #include <cstddef>
+#include <thread>
 
 void startLostSets(LostSets& l, int squares) {
     l.words = (squares + 63) / 64;
@@ -52,22 +53,35 @@ uint64_t lostSetBytes(const LostSets& l) {
            lostSetCount(l) * sizeof(uint32_t);
 }
 
+namespace {
+
+void lockShared(SharedLostSets& s) {
+    while (s.busy.exchange(true, std::memory_order_acquire))
+        std::this_thread::yield();
+}
+
+void unlockShared(SharedLostSets& s) { s.busy.store(false, std::memory_order_release); }
+
+}  // namespace
+
 void startSharedLostSets(SharedLostSets& s, int squares) {
+    s.busy.store(false);
     startLostSets(s.sets, squares);
     s.count.store(0);
 }
 
 void shareLostSet(SharedLostSets& s, const uint16_t* boxes, int count, const uint16_t* side, int sideCount) {
-    std::lock_guard<std::mutex> held(s.lock);
+    lockShared(s);
     if (keepLostSet(s.sets, boxes, count, side, sideCount))
         s.count.store(lostSetCount(s.sets));
+    unlockShared(s);
 }
 
 void takeLostSets(SharedLostSets& s, LostSets& mine) {
     uint32_t have = lostSetCount(mine);
     if (s.count.load() == have)
         return;
-    std::lock_guard<std::mutex> held(s.lock);
+    lockShared(s);
     const LostSets& all = s.sets;
     for (uint32_t set = have; set < lostSetCount(all); ++set) {
         mine.boxes.insert(mine.boxes.end(), all.boxes.begin() + all.first[set], all.boxes.begin() + all.first[set + 1]);
@@ -76,4 +90,5 @@ void takeLostSets(SharedLostSets& s, LostSets& mine) {
         mine.sides.insert(mine.sides.end(), side, side + all.words);
         mine.byLowest[all.boxes[all.first[set]]].push_back(set);
     }
+    unlockShared(s);
 }

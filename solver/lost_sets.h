@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 struct LostSets {
@@ -36,8 +35,10 @@ uint64_t lostSetBytes(const LostSets& l);
 
 // One level's sets, shared by its planners: each matches against a copy of
 // its own without a lock, and takes the sets the others found now and then.
+// The lock is spun on, as the Windows build's threads have no mutex; it is
+// held only while a set or two is copied.
 struct SharedLostSets {
-    std::mutex lock;
+    std::atomic<bool> busy;
     LostSets sets;
     std::atomic<uint32_t> count;
 };
