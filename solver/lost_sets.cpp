@@ -13,17 +13,33 @@ void startLostSets(LostSets& l, int squares) {
 
 uint32_t lostSetCount(const LostSets& l) { return uint32_t(l.first.size() - 1); }
 
-bool keepLostSet(LostSets& l, const uint16_t* boxes, int count, const uint16_t* side, int sideCount) {
+namespace {
+
+// Appends a set, its side given as bits.
+void appendSet(LostSets& l, const uint16_t* boxes, int count, const uint64_t* side) {
     uint32_t set = lostSetCount(l);
-    if (count == 0 || set >= MOST_LOST_SETS)
-        return false;
     l.boxes.insert(l.boxes.end(), boxes, boxes + count);
     l.first.push_back(uint32_t(l.boxes.size()));
-    l.sides.resize(l.sides.size() + size_t(l.words), 0);
-    uint64_t* bits = &l.sides[size_t(set) * size_t(l.words)];
+    l.sides.insert(l.sides.end(), side, side + l.words);
+    l.byLowest[boxes[0]].push_back(set);
+}
+
+void lockShared(SharedLostSets& s) {
+    while (s.busy.exchange(true, std::memory_order_acquire))
+        std::this_thread::yield();
+}
+
+void unlockShared(SharedLostSets& s) { s.busy.store(false, std::memory_order_release); }
+
+}  // namespace
+
+bool keepLostSet(LostSets& l, const uint16_t* boxes, int count, const uint16_t* side, int sideCount) {
+    if (count == 0 || lostSetCount(l) >= MOST_LOST_SETS)
+        return false;
+    std::vector<uint64_t> bits(size_t(l.words), 0);
     for (int k = 0; k < sideCount; ++k)
         bits[side[k] / 64] |= uint64_t(1) << (side[k] % 64);
-    l.byLowest[boxes[0]].push_back(set);
+    appendSet(l, boxes, count, bits.data());
     return true;
 }
 
@@ -53,17 +69,6 @@ uint64_t lostSetBytes(const LostSets& l) {
            lostSetCount(l) * sizeof(uint32_t);
 }
 
-namespace {
-
-void lockShared(SharedLostSets& s) {
-    while (s.busy.exchange(true, std::memory_order_acquire))
-        std::this_thread::yield();
-}
-
-void unlockShared(SharedLostSets& s) { s.busy.store(false, std::memory_order_release); }
-
-}  // namespace
-
 void startSharedLostSets(SharedLostSets& s, int squares) {
     s.busy.store(false);
     startLostSets(s.sets, squares);
@@ -83,12 +88,8 @@ void takeLostSets(SharedLostSets& s, LostSets& mine) {
         return;
     lockShared(s);
     const LostSets& all = s.sets;
-    for (uint32_t set = have; set < lostSetCount(all); ++set) {
-        mine.boxes.insert(mine.boxes.end(), all.boxes.begin() + all.first[set], all.boxes.begin() + all.first[set + 1]);
-        mine.first.push_back(uint32_t(mine.boxes.size()));
-        auto side = all.sides.begin() + ptrdiff_t(size_t(set) * size_t(all.words));
-        mine.sides.insert(mine.sides.end(), side, side + all.words);
-        mine.byLowest[all.boxes[all.first[set]]].push_back(set);
-    }
+    for (uint32_t set = have; set < lostSetCount(all); ++set)
+        appendSet(mine, &all.boxes[all.first[set]], int(all.first[set + 1] - all.first[set]),
+                  &all.sides[size_t(set) * size_t(all.words)]);
     unlockShared(s);
 }
