@@ -96,8 +96,8 @@ const double PLAN_SHARE = 1.0 / 6;
 // 4 GiB) classic 23 took a planner 588,108 positions, with 192 MiB 266,552;
 // and the planner that solves classic 29, after some 150 s, filled 192 MiB
 // first in one run of two and 256 MiB in neither. The search on pushes
-// keeps three quarters, more than it holds at its peak on any level of the
-// benchmark's minute.
+// keeps three quarters, 3 GiB of the default, about what it holds at its
+// peak on the largest levels of the benchmark's minute.
 inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 4; }
 
 void runPlanner(const PlannerRun& run, PlannerResult* result);

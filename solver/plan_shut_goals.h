@@ -23,8 +23,8 @@ void startShutGoals(ShutGoals& s, int squares);
 // them) marked in `hasBox` too. Reach is worked out over squares alone: a
 // box reaches a square when the square behind it, where the player pushes
 // from, is free too; where the player can walk is not asked, so a goal is
-// called shut in only when even that cannot reach it. A count, not a yes or no, so that a move
-// can be judged by the goals it shuts in rather than by those shut in
-// before it (ShutRule in plan_search.h).
+// called shut in only when even that cannot reach it. A count, not a yes or
+// no, so that a move can be judged by the goals it shuts in rather than by
+// those shut in before it (ShutRule in plan_search.h).
 int shutGoalCount(ShutGoals& s, const Board& board, const std::vector<uint8_t>& hasBox, const uint16_t* boxes,
                   int count);
