@@ -271,6 +271,12 @@ double secondsTaken(const Planner& p) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - p.run->start).count();
 }
 
+// What is left of the level's time for a search the planner asks for: 0
+// where the level has no limit, below 0 once it is up.
+double secondsLeft(const Planner& p) {
+    return p.run->request->seconds > 0 ? p.run->request->seconds - secondsTaken(p) : 0;
+}
+
 // Whether the position a move makes is one for the search on pushes: one
 // that packs more than its cell and as many as any so far, while those
 // searches have taken less than their share of the time and the planner's
@@ -300,7 +306,7 @@ bool finishes(const Planner& p, const WaitingMove& move, const Node& parent) {
 void learnLost(Planner& p, const WaitingMove& move) {
     if (holdsLostSet(p.lost, p.child.data(), p.boxCount, move.player))
         return;
-    double seconds = p.run->request->seconds > 0 ? p.run->request->seconds - secondsTaken(p) : 0;
+    double seconds = secondsLeft(p);
     if (p.run->request->seconds > 0 && seconds <= 0)
         return;
     shrinkLost(p.finisher, p.child.data(), p.boxCount, move.player, move.to, seconds, p.run->stop, &p.lostSet);
@@ -347,7 +353,7 @@ bool makeMove(Planner& p, const WaitingMove& move) {
     if (finishes(p, move, parent)) {
         uint64_t positions = std::min(FINISH_POSITIONS, FINISH_PER_PLANNED * p.table.nodeCount);
         // Within the level's time: a search of its positions takes a second or two.
-        double seconds = p.run->request->seconds > 0 ? p.run->request->seconds - secondsTaken(p) : 0;
+        double seconds = secondsLeft(p);
         FinishAnswer answer =
             finishFrom(p.finisher, p.child.data(), p.boxCount, move.player, positions, seconds, p.run->stop, &p.finish);
         if (answer == FINISH_LOST) {
