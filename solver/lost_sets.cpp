@@ -1,7 +1,6 @@
 #include "solver/lost_sets.h"
 
 #include <cstddef>
-#include <thread>
 
 void startLostSets(LostSets& l, int squares) {
     l.words = (squares + 63) / 64;
@@ -23,13 +22,6 @@ void appendSet(LostSets& l, const uint16_t* boxes, int count, const uint64_t* si
     l.sides.insert(l.sides.end(), side, side + l.words);
     l.byLowest[boxes[0]].push_back(set);
 }
-
-void lockShared(SharedLostSets& s) {
-    while (s.busy.exchange(true, std::memory_order_acquire))
-        std::this_thread::yield();
-}
-
-void unlockShared(SharedLostSets& s) { s.busy.store(false, std::memory_order_release); }
 
 }  // namespace
 
@@ -67,29 +59,4 @@ uint64_t lostSetBytes(const LostSets& l) {
     return l.boxes.capacity() * sizeof(uint16_t) + l.first.capacity() * sizeof(uint32_t) +
            l.sides.capacity() * sizeof(uint64_t) + l.byLowest.size() * sizeof(std::vector<uint32_t>) +
            lostSetCount(l) * sizeof(uint32_t);
-}
-
-void startSharedLostSets(SharedLostSets& s, int squares) {
-    s.busy.store(false);
-    startLostSets(s.sets, squares);
-    s.count.store(0);
-}
-
-void shareLostSet(SharedLostSets& s, const uint16_t* boxes, int count, const uint16_t* side, int sideCount) {
-    lockShared(s);
-    if (keepLostSet(s.sets, boxes, count, side, sideCount))
-        s.count.store(lostSetCount(s.sets));
-    unlockShared(s);
-}
-
-void takeLostSets(SharedLostSets& s, LostSets& mine) {
-    uint32_t have = lostSetCount(mine);
-    if (s.count.load() == have)
-        return;
-    lockShared(s);
-    const LostSets& all = s.sets;
-    for (uint32_t set = have; set < lostSetCount(all); ++set)
-        appendSet(mine, &all.boxes[all.first[set]], int(all.first[set + 1] - all.first[set]),
-                  &all.sides[size_t(set) * size_t(all.words)]);
-    unlockShared(s);
 }

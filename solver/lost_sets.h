@@ -5,10 +5,13 @@
 // positions a planner's finisher proves lost (plan_finish.h) come down to
 // sets of two to four boxes, and the same few come again and again
 // (grigorusha 84: one of three boxes 16 times); kept, they leave out every
-// later move into one of them without a search.
+// later move into one of them without a search. Each planner keeps only the
+// sets its own finisher finds: shared among a level's planners, the others'
+// sets came in when the threads' timing had them come and turned each
+// planner's course another way in every run (grigorusha 1 was lost in half
+// the runs so, and solved in each of five with every planner's sets its own).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -32,18 +35,3 @@ bool keepLostSet(LostSets& l, const uint16_t* boxes, int count, const uint16_t* 
 // `player`, holds a set kept.
 bool holdsLostSet(const LostSets& l, const uint16_t* boxes, int count, int player);
 uint64_t lostSetBytes(const LostSets& l);
-
-// One level's sets, shared by its planners: each matches against a copy of
-// its own without a lock, and takes the sets the others found now and then.
-// The lock is spun on, as the Windows build's threads have no mutex; it is
-// held only while a set or two is copied.
-struct SharedLostSets {
-    std::atomic<bool> busy;
-    LostSets sets;
-    std::atomic<uint32_t> count;
-};
-
-void startSharedLostSets(SharedLostSets& s, int squares);
-void shareLostSet(SharedLostSets& s, const uint16_t* boxes, int count, const uint16_t* side, int sideCount);
-// Copies into `mine`, which holds the first of the shared sets, those it lacks.
-void takeLostSets(SharedLostSets& s, LostSets& mine);

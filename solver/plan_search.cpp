@@ -101,11 +101,7 @@ struct Planner : Layout {
     uint32_t solution;
     int mostPacked;
     Finisher finisher;
-    // The sets of boxes lost by themselves its finisher and the level's
-    // other planners found: shared, and its own copy to match against.
-    SharedLostSets* sharedLost;
-    SharedLostSets ownLost;  // shared by none, where the run shares none
-    LostSets lost;
+    LostSets lost;  // the sets of boxes lost by themselves its finisher found
     std::vector<uint16_t> lostSet;
     std::vector<std::pair<int, int>> finish;  // the pushes from the solution's position to the end
 };
@@ -303,7 +299,7 @@ bool finishes(const Planner& p, const WaitingMove& move, const Node& parent) {
     return p.finisher.seconds <= now * FINISH_SHARE && now < p.run->request->seconds;
 }
 
-// Shares the set of boxes that makes the position of the move just made
+// Keeps the set of boxes that makes the position of the move just made
 // lost, as its finisher proved it, unless a set kept since the move was
 // worked out already holds it.
 void learnLost(Planner& p, const WaitingMove& move) {
@@ -316,13 +312,8 @@ void learnLost(Planner& p, const WaitingMove& move) {
     putBoxes(p, p.lostSet.data(), int(p.lostSet.size()));
     Floor side = walkFloor(*p.board, p.hasBox, p.line, move.player, p.reach, ++p.reachStamp);
     liftBoxes(p, p.lostSet.data(), int(p.lostSet.size()));
-    shareLostSet(*p.sharedLost, p.lostSet.data(), int(p.lostSet.size()), p.line.data(), side.size);
-}
-
-// Takes the sets the level's planners found since it last looked.
-void takeSharedLost(Planner& p) {
     uint64_t before = lostSetBytes(p.lost);
-    takeLostSets(*p.sharedLost, p.lost);
+    keepLostSet(p.lost, p.lostSet.data(), int(p.lostSet.size()), p.line.data(), side.size);
     p.table.fixedBytes += lostSetBytes(p.lost) - before;
 }
 
@@ -359,10 +350,8 @@ bool makeMove(Planner& p, const WaitingMove& move) {
         double seconds = secondsLeft(p);
         FinishAnswer answer =
             finishFrom(p.finisher, p.child.data(), p.boxCount, move.player, positions, seconds, p.run->stop, &p.finish);
-        if (answer == FINISH_LOST) {
+        if (answer == FINISH_LOST)
             learnLost(p, move);
-            takeSharedLost(p);
-        }
         p.peakBytes = std::max(p.peakBytes, tableBytes(p.table) + p.finisher.peakBytes);
         if (answer == FINISH_SOLVED)
             p.solution = index;
@@ -409,11 +398,6 @@ void startPlanner(Planner& p, const PlannerRun& run) {
     measureHotspots(b, &p.hotspots);
     startFinisher(p.finisher, b, finisherBytes(run.memoryBytes), run.request->cancel);
     startLostSets(p.lost, b.squares);
-    p.sharedLost = run.lostSets;
-    if (!p.sharedLost) {
-        startSharedLostSets(p.ownLost, b.squares);
-        p.sharedLost = &p.ownLost;
-    }
     p.peakBytes = 0;
     p.finish.clear();
     startTable(p.table, b, p.boxCount, run.memoryBytes);
@@ -489,7 +473,6 @@ bool searchForward(Planner& p, PlannerResult* result) {
         if ((turn & 15) == 0) {
             if (timeIsUp(p))
                 return false;
-            takeSharedLost(p);
             if (run.positions)
                 run.positions->store(p.table.nodeCount);
             auto now = std::chrono::steady_clock::now();

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "solver/board.h"
-#include "solver/lost_sets.h"
 #include "solver/plan_advisors.h"
 #include "solver/plan_packing.h"
 #include "solver/solver.h"
@@ -70,9 +69,6 @@ struct PlannerRun {
     // progress where no search on pushes shows it; may be null.
     void (*noted)(void* context, double seconds);
     void* notedContext;
-    // The level's sets of boxes lost by themselves, shared by its planners;
-    // may be null, a planner then keeping its own.
-    SharedLostSets* lostSets;
 };
 
 struct PlannerResult {

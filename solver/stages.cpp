@@ -68,7 +68,6 @@ struct Level {
     uint64_t plannerBytes;  // each planner's
     std::atomic<uint64_t> plannerPositions[PLANNER_VARIANTS];
     SolveResult plannerResults[PLANNER_VARIANTS];
-    SharedLostSets lostSets;
 };
 
 // Planner k answers as runner PLANNER + k.
@@ -192,7 +191,7 @@ void runPlanning(Level& level, int k) {
     bool showing = k == 0 && level.count == 0;
     PlannerRun run = {PLANNER_VARIANT[k], level.board, level.rows, level.request, level.plannerBytes,
                       level.start, &level.stop, &level.plannerPositions[k], showing ? notePlanners : nullptr,
-                      &level, &level.lostSets};
+                      &level};
     PlannerResult planned;
     runPlanner(run, &planned);
     SolveResult& result = level.plannerResults[k];
@@ -290,7 +289,6 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     level.stop.store(false);
     level.answered.store(-1);
     level.plainTaken.store(false);
-    startSharedLostSets(level.lostSets, board.squares);
     bool together = request.runTogether && !request.fewestPushes;
     bool alone = request.cores == CORES_PLANNER && !request.fewestPushes;
     // Planners take threads from the workers, and their share of the

@@ -61,25 +61,3 @@ TEST(LostSets, KeepNoMoreThanTheirMost) {
     const uint16_t boxes[2] = {2, 3};
     EXPECT_FALSE(holdsLostSet(l, boxes, 2, 1));
 }
-
-TEST(LostSets, SharedAreTakenOnceEachIntoEveryCopy) {
-    SharedLostSets shared;
-    startSharedLostSets(shared, 100);
-    LostSets mine;
-    startLostSets(mine, 100);
-    const uint16_t side[2] = {5, 6};
-    const uint16_t first[2] = {10, 20}, second[3] = {30, 31, 70};
-    shareLostSet(shared, first, 2, side, 2);
-    takeLostSets(shared, mine);
-    takeLostSets(shared, mine);
-    EXPECT_EQ(1u, lostSetCount(mine));
-    shareLostSet(shared, second, 3, side, 2);
-    takeLostSets(shared, mine);
-    EXPECT_EQ(2u, lostSetCount(mine));
-
-    const uint16_t holdsSecond[4] = {10, 30, 31, 70};
-    EXPECT_TRUE(holdsLostSet(mine, holdsSecond, 4, 6));
-    EXPECT_FALSE(holdsLostSet(mine, holdsSecond, 4, 7));
-    const uint16_t holdsFirst[3] = {10, 20, 99};
-    EXPECT_TRUE(holdsLostSet(mine, holdsFirst, 3, 5));
-}

@@ -25,7 +25,7 @@ StartAdvice adviceAtStart(const Board& board, const Rows& rows, bool roomLinks) 
     PlannerVariant variant = PLANNER_VARIANT[0];
     variant.roomLinks = roomLinks;
     PlannerRun run = {variant, &board, &rows, &request, uint64_t(64) << 20, std::chrono::steady_clock::now(), &stop,
-                      nullptr, nullptr, nullptr, nullptr};
+                      nullptr, nullptr, nullptr};
     StartAdvice advice;
     adviseAtStart(run, &advice);
     return advice;

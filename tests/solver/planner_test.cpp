@@ -25,7 +25,7 @@ static PlannerResult runAlone(const Board& board, const Rows& rows, int variant)
     request.seconds = 20;
     std::atomic<bool> stop(false);
     PlannerRun run = {PLANNER_VARIANT[variant], &board, &rows, &request, uint64_t(64) << 20,
-                      std::chrono::steady_clock::now(), &stop, nullptr, nullptr, nullptr, nullptr};
+                      std::chrono::steady_clock::now(), &stop, nullptr, nullptr, nullptr};
     PlannerResult result;
     runPlanner(run, &result);
     return result;
@@ -236,7 +236,7 @@ TEST(ShutGoals, AGoalShutBeforeTheMoveLeavesThePackingMoveOutOnlyUnderTheStrictR
         PlannerVariant variant = PLANNER_VARIANT[0];
         variant.shutGoals = rule;
         PlannerRun run = {variant, &board, &rows, &request, uint64_t(64) << 20, std::chrono::steady_clock::now(),
-                          &stop, nullptr, nullptr, nullptr, nullptr};
+                          &stop, nullptr, nullptr, nullptr};
         StartAdvice advice;
         adviseAtStart(run, &advice);
         int goal = squareAt(board, 1, 6);
