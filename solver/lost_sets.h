@@ -7,9 +7,9 @@
 // (grigorusha 84: one of three boxes 16 times); kept, they leave out every
 // later move into one of them without a search. Each planner keeps only the
 // sets its own finisher finds: shared among a level's planners, the others'
-// sets came in when the threads' timing had them come and turned each
-// planner's course another way in every run (grigorusha 1 was lost in half
-// the runs so, and solved in each of five with every planner's sets its own).
+// sets came in when the threads' timing had them come, and each planner's
+// course turned with them from run to run (grigorusha 1 was lost in half the
+// runs so).
 #pragma once
 
 #include <cstdint>

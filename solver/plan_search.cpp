@@ -226,8 +226,6 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
             if (!matchingHolds(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4))
                 return;
             moveBox(boxes, p.boxCount, i, to, p.child.data());
-            if (holdsLostSet(p.lost, p.child.data(), p.boxCount, lowest))
-                return;
             if (p.shutting && b.goal[to] &&
                 shutGoalCount(p.shut, b, p.hasBox, p.child.data(), p.boxCount) > mayStayShut)
                 return;
@@ -300,11 +298,8 @@ bool finishes(const Planner& p, const WaitingMove& move, const Node& parent) {
 }
 
 // Keeps the set of boxes that makes the position of the move just made
-// lost, as its finisher proved it, unless a set kept since the move was
-// worked out already holds it.
+// lost, as its finisher proved it.
 void learnLost(Planner& p, const WaitingMove& move) {
-    if (holdsLostSet(p.lost, p.child.data(), p.boxCount, move.player))
-        return;
     double seconds = secondsLeft(p);
     if (p.run->request->seconds > 0 && seconds <= 0)
         return;
@@ -328,6 +323,12 @@ bool makeMove(Planner& p, const WaitingMove& move) {
     uint64_t hash = movedHash(p.keys, parent.hash, parent.player, from, move.to, move.player);
     if (findNode(p.table, hash, move.player, p.child.data()) != NONE)
         return true;
+    // A move into a lost set is left out only here, once taken, and still
+    // worked out and weighed with the others before: left out there, it was
+    // a move the advisors no longer saw, and their next choices in its place
+    // sent the planner another way (grigorusha 1: solved by a planner in 7 to
+    // 13 s in each of eleven runs so; left out there, in 3 of 5 runs, and only
+    // by the search).
     if (holdsLostSet(p.lost, p.child.data(), p.boxCount, move.player))
         return true;
     Node n = movedNode(hash, move.parent, move.player, std::min(int(parent.depth) + 1, 0xFFFF), 0, from,
