@@ -12,26 +12,17 @@ void startLostSets(LostSets& l, int squares) {
 
 uint32_t lostSetCount(const LostSets& l) { return uint32_t(l.first.size() - 1); }
 
-namespace {
-
-// Appends a set, its side given as bits.
-void appendSet(LostSets& l, const uint16_t* boxes, int count, const uint64_t* side) {
-    uint32_t set = lostSetCount(l);
-    l.boxes.insert(l.boxes.end(), boxes, boxes + count);
-    l.first.push_back(uint32_t(l.boxes.size()));
-    l.sides.insert(l.sides.end(), side, side + l.words);
-    l.byLowest[boxes[0]].push_back(set);
-}
-
-}  // namespace
-
 bool keepLostSet(LostSets& l, const uint16_t* boxes, int count, const uint16_t* side, int sideCount) {
     if (count == 0 || lostSetCount(l) >= MOST_LOST_SETS)
         return false;
-    std::vector<uint64_t> bits(size_t(l.words), 0);
+    uint32_t set = lostSetCount(l);
+    l.boxes.insert(l.boxes.end(), boxes, boxes + count);
+    l.first.push_back(uint32_t(l.boxes.size()));
+    size_t bits = l.sides.size();
+    l.sides.resize(bits + size_t(l.words), 0);
     for (int k = 0; k < sideCount; ++k)
-        bits[side[k] / 64] |= uint64_t(1) << (side[k] % 64);
-    appendSet(l, boxes, count, bits.data());
+        l.sides[bits + side[k] / 64] |= uint64_t(1) << (side[k] % 64);
+    l.byLowest[boxes[0]].push_back(set);
     return true;
 }
 
