@@ -89,6 +89,7 @@ bool importLevel(const TextLevel& level, const std::string* givenName, const std
         return false;
     for (const std::string& text : notes)
         note(where + ": warning: " + text);
+    tellLeftoverTemporaryFiles(path);
     if (!writeWorldFile(record, path.c_str())) {
         *error = path + ": cannot be written; nothing was changed";
         return false;

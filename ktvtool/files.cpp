@@ -1,8 +1,12 @@
 #include "files.h"
 
 #include <cstdio>
+#include <set>
+#include <vector>
 
 #include <sys/stat.h>
+
+#include "world/careful_write.h"
 
 #ifdef _WIN32
 #include <direct.h>
@@ -32,15 +36,42 @@ bool readText(const std::string& path, std::string* text) {
 }
 
 bool writeText(const std::string& path, const std::string& text) {
-    FILE* stream = path.empty() ? stdout : fopen(path.c_str(), "wb");
-    if (!stream)
+    if (path.empty()) {
+        bool written = fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        // The last bytes leave only at the flush, and a full disk shows there.
+        return fflush(stdout) == 0 && !ferror(stdout) && written;
+    }
+    tellLeftoverTemporaryFiles(path);
+    CarefulWrite write;
+    if (!startCarefulWrite(&write, path.c_str()))
         return false;
-    bool written = fwrite(text.data(), 1, text.size(), stream) == text.size();
-    // The last bytes leave only at the flush, and a full disk shows there.
-    written = fflush(stream) == 0 && !ferror(stream) && written;
-    if (!path.empty())
-        written = fclose(stream) == 0 && written;
-    return written;
+    writeCarefully(&write, text.data(), text.size());
+    return finishCarefulWrite(&write);
+}
+
+void tellLeftoverTemporaryFiles(const std::string& target) {
+    static std::set<std::string> told;
+    size_t slash = target.find_last_of("/\\:");
+    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    if (!told.insert(folder).second)
+        return;
+    // The names are tried in order, so what a stopped write left starts at
+    // the first.
+    std::vector<std::string> left;
+    char name[8];
+    struct stat status;
+    for (int n = 1; temporaryName(n, name) && stat((folder + name).c_str(), &status) == 0; ++n)
+        if ((status.st_mode & S_IFMT) == S_IFREG)
+            left.push_back("'" + folder + name + "'");
+    if (left.empty())
+        return;
+    std::string names = left[0];
+    for (size_t i = 1; i < left.size(); ++i)
+        names += ", " + left[i];
+    fprintf(stderr, "ktvtool: note: %s %s left over from a write that was stopped; ktvtool passes %s over and "
+                    "leaves %s as %s\n",
+            names.c_str(), left.size() == 1 ? "looks" : "look", left.size() == 1 ? "it" : "them",
+            left.size() == 1 ? "it" : "them", left.size() == 1 ? "it is" : "they are");
 }
 
 bool fileLength(const std::string& path, long* length) {

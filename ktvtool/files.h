@@ -7,9 +7,15 @@
 // The whole file, or standard input for "-", byte for byte.
 bool readText(const std::string& path, std::string* text);
 
-// Writes text to path, or to standard output when path is empty; false when
-// any byte could not be written.
+// Writes text to path as the editor saves a world (world/careful_write.h),
+// or to standard output when path is empty; false when any byte could not
+// be written, and then a file at path is as it was.
 bool writeText(const std::string& path, const std::string& text);
+
+// Says, once a folder in a run, which temporary files of a write that was
+// stopped (a kill, a crash, a power cut) lie beside target, so that the user
+// is not left to wonder what they are; the writes pass them over.
+void tellLeftoverTemporaryFiles(const std::string& target);
 
 // The length in bytes of the file at path; false when there is none.
 bool fileLength(const std::string& path, long* length);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files.h"
+
 namespace {
 
 // The most of zlib's output that goes into one chunk.
@@ -21,7 +23,8 @@ void put16(uint8_t* out, uint32_t value) {
 }
 
 void writeBytes(PngFile* png, const uint8_t* bytes, size_t count) {
-    png->failed |= fwrite(bytes, 1, count, png->file) != count;
+    writeCarefully(&png->output, bytes, count);
+    png->failed |= png->output.failed;
 }
 
 // One chunk: length, type, data, and the CRC of type and data.
@@ -110,8 +113,10 @@ void compress(FrameStream& frame, const uint8_t* bytes, size_t count, int flush)
 }  // namespace
 
 bool startPng(PngFile* png, const char* path, int width, int height, const PngPalette& palette, int frames) {
-    *png = PngFile{fopen(path, "wb"), path, false, width, height, bitDepthFor(palette.size()), frames, 0, 0};
-    if (!png->file) {
+    *png = PngFile{{}, false, false, width, height, bitDepthFor(palette.size()), frames, 0, 0};
+    tellLeftoverTemporaryFiles(path);
+    png->started = startCarefulWrite(&png->output, path);
+    if (!png->started) {
         png->failed = true;
         return false;
     }
@@ -186,17 +191,17 @@ bool writeFrame(PngFile* png, int left, int top, int width, int height, int dela
 }
 
 bool finishPng(PngFile* png) {
-    if (!png->file)
+    if (!png->started)
         return false;
     if (png->framesWritten != std::max(png->frames, 1))
         png->failed = true;
     static const uint8_t nothing = 0;
     writeChunk(png, "IEND", &nothing, 0);
-    bool written = !png->failed && fflush(png->file) == 0 && !ferror(png->file);
-    written = fclose(png->file) == 0 && written;
-    if (!written)
-        remove(png->path);
-    return written;
+    if (png->failed) {
+        abandonCarefulWrite(&png->output);
+        return false;
+    }
+    return finishCarefulWrite(&png->output);
 }
 
 bool writePng(const char* path, int width, int height, const PngPalette& palette, PictureRow rowOf,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "resources/artwork.h"
+#include "world/careful_write.h"
 
 // At most 256 colours; the fewer there are, the fewer bits a pixel takes.
 typedef std::vector<Rgb> PngPalette;
@@ -19,10 +20,10 @@ typedef std::vector<Rgb> PngPalette;
 typedef void (*PictureRow)(int y, uint8_t* row, const void* context);
 
 // A file being written: opened by startPng, given its frames by writeFrame,
-// closed by finishPng.
+// put in path's place by finishPng.
 struct PngFile {
-    FILE* file;
-    const char* path;
+    CarefulWrite output;
+    bool started;
     bool failed;
     int width, height;
     int bitDepth;
@@ -31,7 +32,7 @@ struct PngFile {
     uint32_t sequence;       // of the animation's fcTL and fdAT chunks
 };
 
-// Opens path and writes the header of a width x height picture. With
+// Starts the file at path, written as the editor saves a world, and writes the header of a width x height picture. With
 // frames above 0 the file is an animation of that many frames, played over
 // and over; with 0 it is a still picture of the one frame it is given.
 bool startPng(PngFile* png, const char* path, int width, int height, const PngPalette& palette, int frames);
@@ -45,8 +46,8 @@ bool writeFrame(PngFile* png, int left, int top, int width, int height, int dela
                 const void* context);
 
 // Ends the file, also after a false from startPng or writeFrame. False when
-// anything could not be written or a frame is missing, and then no file is
-// left behind.
+// anything could not be written or a frame is missing, and then a file at
+// path is as it was and no other is left behind.
 bool finishPng(PngFile* png);
 
 // A still picture in one call.

@@ -331,7 +331,7 @@ int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& se
     }
     if (!writeText(statsPath, table)) {
         fprintf(stderr, "ktvtool: %s: cannot be written\n", statsPath);
-        return 2;
+        return 1;
     }
     return batch.status;
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# A save onto a disk that is really full: a RAM disk of 64 KiB, filled, then
-# ktvtool (the Windows program under Wine, and the Linux one) asked to import
-# a level over a world already on it. Each must say so, exit 1, keep the old
-# world byte for byte and leave no temporary file. Mounting needs root:
-# without it the checks are skipped, said so, and not counted as passed.
-# Ends with "N passed, N failed".
+# Every command that writes a file, onto a disk that is really full: a RAM
+# disk of 64 KiB holding the user's old file, then filled. ktvtool (the
+# Windows program under Wine, and the Linux one) must say so in one line that
+# names the file, exit 1, keep the old file byte for byte and leave no
+# temporary file. Mounting needs root: without it the checks are skipped,
+# said so, and not counted as passed. Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -34,41 +34,81 @@ prepare_wine_prefix
 
 printf '#####\n#@$.#\n#####\n' >"$work/old.txt"
 printf '######\n#@ $.#\n######\n' >"$work/new.txt"
+printf '; Un\n#####\n#@$.#\n#####\n\n; Deux\n######\n#@ $.#\n######\n' >"$work/two.txt"
+"$linux_tool" import "$work/old.txt" -o "$work/old.ktv" --name Ancien
 
 passed=0
 failed=0
-# check NAME COMMAND...: runs an import onto the full disk and judges it.
+
+# The user's file at a path on the disk, before the disk is filled.
+put_old() {
+    local target=$1
+    mkdir -p "$(dirname "$target")"
+    case $target in
+    *.ktv) cp "$work/old.ktv" "$target" ;;
+    *) printf 'mine, 8' >"$target" ;;
+    esac
+}
+
+# The name a program is given: the Windows one sees the disk through Wine.
+as_seen() {
+    if [[ $1 == wine ]]; then winepath -w "$2"; else printf '%s' "$2"; fi
+}
+
+# check BUILD NAME TARGET ARGS...: runs ktvtool of BUILD (linux or wine) with
+# ARGS, where @OUT stands for the target and @IN. for a file in the work
+# folder, onto the full disk, and judges it.
 check() {
-    local name=$1
-    shift
-    local status out
-    rm -f "$disk/filler" "$disk/world.ktv"
-    "$linux_tool" import "$work/old.txt" -o "$disk/world.ktv" --name Ancien
-    cp "$disk/world.ktv" "$work/world.before"
+    local build=$1 name=$2 target=$3
+    shift 3
+    umount "$disk" 2>/dev/null
+    mount -t tmpfs -o size=64k editcratovan-full "$disk"
+    put_old "$disk/$target"
+    local before
+    before=$(cd "$disk" && find . -type f -exec md5sum {} + | sort)
     head -c 1048576 /dev/zero >"$disk/filler" 2>/dev/null
-    out=$("$@" 2>&1 | tr -d '\r')
-    status=${PIPESTATUS[0]}
-    local left
-    left=$(ls -A "$disk" | tr '\n' ' ')
-    if [[ $status -ne 1 ]]; then
-        echo "FAIL $name: exit status $status, not 1 ($out)"
-    elif [[ $out != *world.ktv* ]]; then
-        echo "FAIL $name: the message does not name the file: $out"
-    elif ! cmp -s "$disk/world.ktv" "$work/world.before"; then
-        echo "FAIL $name: the old world changed"
-    elif [[ $left != "filler world.ktv " ]]; then
-        echo "FAIL $name: the disk holds $left"
+    local args=() arg
+    for arg in "$@"; do
+        case $arg in
+        @OUT) args+=("$(as_seen "$build" "$disk/$target")") ;;
+        @OUTDIR) args+=("$(as_seen "$build" "$disk/$(dirname "$target")")") ;;
+        @IN.*) args+=("$(as_seen "$build" "$work/${arg#@IN.}")") ;;
+        *) args+=("$arg") ;;
+        esac
+    done
+    local out status
+    if [[ $build == wine ]]; then
+        out=$(wine_retried "$windows_tool" "${args[@]}" | tr -d '\r')
     else
-        echo "PASS $name"
+        out=$("$linux_tool" "${args[@]}" 2>&1)
+    fi
+    status=$?
+    rm -f "$disk/filler"
+    local after
+    after=$(cd "$disk" && find . -type f -exec md5sum {} + | sort)
+    local label="$name ($build)"
+    if [[ $status -ne 1 ]]; then
+        echo "FAIL $label: exit status $status, not 1 ($out)"
+    elif [[ $out != *"$(basename "$target")"*"cannot be written"* ]]; then
+        echo "FAIL $label: the message does not name the file: $out"
+    elif [[ $after != "$before" ]]; then
+        echo "FAIL $label: the disk changed: $(cd "$disk" && ls -AR | tr '\n' ' ')"
+    else
+        echo "PASS $label"
         passed=$((passed + 1))
         return
     fi
     failed=$((failed + 1))
 }
 
-check "ktvtool.exe import onto a full disk" \
-    wine "$windows_tool" import "$(winepath -w "$work/new.txt")" -o "$(winepath -w "$disk/world.ktv")"
-check "ktvtool import onto a full disk" "$linux_tool" import "$work/new.txt" -o "$disk/world.ktv"
+for build in wine linux; do
+    check $build "import onto a full disk" world.ktv import @IN.new.txt -o @OUT
+    check $build "import --all onto a full disk" worlds/001.ktv import @IN.two.txt --all -o @OUTDIR
+    check $build "export onto a full disk" pack.txt export @IN.old.ktv -o @OUT
+    check $build "render onto a full disk" old.png render @IN.new.txt --scale 8 -o @OUT
+    check $build "render --solution onto a full disk" old.png render @IN.new.txt --scale 8 --solution rR -o @OUT
+    check $build "solve --stats onto a full disk" stats.tsv solve @IN.new.txt --stats @OUT
+done
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
