@@ -245,6 +245,42 @@ TEST_F(Ktvtool, NeverWritesOverItsInput) {
     EXPECT_EQ("###\n#@#\n###\n", std::string(text.begin(), text.end()));
 }
 
+// What a write stopped by a kill leaves is never taken for the output nor
+// written over: each command that writes names it, passes it over and
+// replaces the user's file whole.
+TEST_F(Ktvtool, AWriteThatWasStoppedLeavesNothingTheNextOneTakesForTheUsers) {
+    writeText("level.txt", "#####\n#@$.#\n#####\n");
+    ASSERT_EQ(0, ktvtool("import " + path("level.txt") + " -o " + path("w.ktv")).status);
+    struct Case {
+        const char* command;  // OUT is the target
+        const char* target;
+    } cases[] = {
+        {"import LEVEL -o OUT", "out.ktv"},
+        {"export WORLD -o OUT", "out.txt"},
+        {"render LEVEL -o OUT", "out.png"},
+        {"render LEVEL --solution R -o OUT", "out.png"},
+        {"solve LEVEL --stats OUT", "out.tsv"},
+    };
+    for (const Case& c : cases) {
+        std::string command = c.command;
+        for (auto [word, name] : {std::pair<std::string, std::string>{"LEVEL", "level.txt"}, {"WORLD", "w.ktv"},
+                                  {"OUT", c.target}})
+            if (size_t at = command.find(word); at != std::string::npos)
+                command.replace(at, word.size(), path(name));
+        writeText(c.target, "mine");
+        writeText("~1", "half a file");
+        ToolRun run = ktvtool(command);
+        EXPECT_EQ(0, run.status) << command << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("note: '" + path("~1") + "' looks left over from a write that was stopped"))
+            << command << run.err;
+        Bytes left = readFile(path("~1"));
+        EXPECT_EQ("half a file", std::string(left.begin(), left.end())) << command;
+        Bytes written = readFile(path(c.target));
+        EXPECT_GT(written.size(), 4u) << command;
+        EXPECT_FALSE(fileExists(path("~2"))) << command;
+    }
+}
+
 TEST_F(Ktvtool, HelpListsTheCommandsAndEachCommandHasItsPage) {
     ToolRun top = ktvtool("--help");
     EXPECT_EQ(0, top.status);
