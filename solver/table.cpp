@@ -50,7 +50,9 @@ void startTable(Table& t, const Board& board, int boxCount, uint64_t memoryBytes
             t.bitOf[square] = uint16_t(t.squareOf.size());
             t.squareOf.push_back(uint16_t(square));
         }
-    t.boxBytes = int(t.squareOf.size() + 7) / 8;
+    // A byte at least, even where no box can stand (a level without boxes
+    // has every square dead): a chunk of no bytes has no place to point at.
+    t.boxBytes = std::max(1, int(t.squareOf.size() + 7) / 8);
     t.memoryBytes = memoryBytes;
     t.fixedBytes = t.openBytes = t.peakBytes = 0;
     t.full = false;
