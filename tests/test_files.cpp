@@ -1,5 +1,6 @@
 #include "test_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -95,5 +96,9 @@ ToolRun runTool(const std::string& command, const std::string& errPath) {
     run.status = WEXITSTATUS(pclose(pipe));
     Bytes err = readFile(errPath);
     run.err.assign(err.begin(), err.end());
+    // A sanitized build's tool reports on standard error and may still end
+    // with a status the test expects: the report itself fails the test.
+    if (run.err.find("Sanitizer") != std::string::npos || run.err.find(": runtime error: ") != std::string::npos)
+        ADD_FAILURE() << command << " reported:\n" << run.err;
     return run;
 }

@@ -1,5 +1,6 @@
 // A long editing run must not touch the heap: the counting allocator below
-// replaces the program-wide one in this test binary only.
+// replaces the program-wide one in this test binary only (under
+// AddressSanitizer, the sanitizer's allocator counts for it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,10 +11,23 @@
 #include "resources/resource_ids.h"
 #include "tests/recording_platform.h"
 
-extern "C" void* __libc_malloc(size_t size);
-
 static bool counting;
 static long allocations;
+
+#ifdef __SANITIZE_ADDRESS__
+// Under AddressSanitizer the heap is the sanitizer's own: a malloc of ours
+// would hand it blocks it never made. It counts through its hooks instead.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+
+static void countAllocation(const volatile void*, size_t) {
+    if (counting)
+        ++allocations;
+}
+
+static void ignoreFree(const volatile void*) {}
+#else
+extern "C" void* __libc_malloc(size_t size);
 
 extern "C" void* malloc(size_t size) {
     if (counting)
@@ -32,9 +46,13 @@ void* operator new(size_t size) {
 
 void operator delete(void* block) noexcept { free(block); }
 void operator delete(void* block, size_t) noexcept { free(block); }
+#endif
 
 TEST(Allocation, NothingIsAllocatedWhileEditing) {
     startProgram();
+#ifdef __SANITIZE_ADDRESS__
+    ASSERT_NE(0, __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree));
+#endif
     counting = true;
     runCommand(ID_WORLD_CREATE);
     for (int round = 0; round < 3; ++round) {
