@@ -9,8 +9,11 @@
 #include <windows.h>
 #else
 #include <signal.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -112,17 +115,26 @@ void catchInterrupt(std::atomic<bool>* interrupted) {
 }
 
 void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), void* context) {
-    std::atomic<int> running(count);
+    // Woken by the last worker to end, so that a level solved at once is
+    // not kept waiting for the next look at the progress.
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = count;
     std::vector<std::thread> threads;
     for (int i = 0; i < count; ++i)
         threads.emplace_back([&, i] {
             work(context, i);
-            --running;
+            std::lock_guard<std::mutex> guard(lock);
+            if (--running == 0)
+                ended.notify_one();
         });
-    while (running.load() > 0) {
-        timespec pause = {0, 100 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-        watch(context);
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        while (!ended.wait_for(guard, std::chrono::milliseconds(100), [&] { return running == 0; })) {
+            guard.unlock();
+            watch(context);
+            guard.lock();
+        }
     }
     for (std::thread& thread : threads)
         thread.join();
