@@ -18,6 +18,7 @@ struct TextLevel {
     std::string title;              // UTF-8, may be empty
     std::vector<std::string> rows;  // board rows, run-lengths and '|' expanded, floor as ' ', '+' kept
     std::string problem;            // empty when readable; else why not (line and column)
+    std::string solution;           // the moves of a "Solution" section after the board, as written; may be empty
 };
 
 // Every board of the text, in order. Rows keep their leading floor and
