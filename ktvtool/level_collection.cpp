@@ -89,6 +89,10 @@ void expandLine(const Line& line, TextLevel* level) {
                 level->problem = where(line.number, countColumn) + ": a count with nothing after it to repeat";
             level->rows.emplace_back();
             row = &level->rows.back();
+        } else if (count == 0) {
+            // Repeating a piece no times would leave a row of walls with
+            // no wall in it, which is no board.
+            level->problem = where(line.number, countColumn) + ": a count of 0";
         } else {
             row->append(count < 0 ? 1 : size_t(count), c == '-' || c == '_' ? ' ' : c);
             count = -1;
@@ -223,7 +227,7 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
             ++i;
             continue;
         }
-        TextLevel level = {int(levels.size()) + 1, line.number, "", {}, ""};
+        TextLevel level = {int(levels.size()) + 1, line.number, "", {}, "", ""};
         size_t end = i;
         bool wall = false;
         for (; end < lines.size() && isBoardRow(lines[end].text); ++end) {

@@ -65,6 +65,7 @@ TEST(LevelCollection, SaysWhereALevelCannotBeRead) {
         {"####\n#@$.3\n####\n", "line 2, column 5: a count with nothing after it to repeat"},
         {"4#|#@3|4#\n", "line 1, column 6: a count with nothing after it to repeat"},
         {"65#\n", "line 1, column 1: a count over 64"},
+        {"5#\n#@$.0#\n5#\n", "line 2, column 5: a count of 0"},
         {"64#-#\n", "line 1, column 4: a row over 64 cells"},
         {tall,
          "line 1: more than 64 rows"},
