@@ -108,7 +108,7 @@ int importAll(const Options& options, const std::string& shown, const std::vecto
         std::string where = shown + ":" + std::to_string(level.number);
         std::string path = options.output + "/" + file;
         if (sameFile(options.inputs[0], path))
-            status = fail(path + " is the input: it will not be overwritten");
+            status = fail(path + " is an input: it will not be overwritten");
         else if (!importLevel(level, nullptr, where, path, &error))
             status = fail(where + ": not taken: " + error);
     }
@@ -116,6 +116,30 @@ int importAll(const Options& options, const std::string& shown, const std::vecto
 }
 
 }  // namespace
+
+std::string outputsProblem(const std::string& command, const Options& options) {
+    struct Output {
+        std::string path;
+        std::vector<std::string> inputs;
+    };
+    std::vector<Output> outputs;
+    if (command == "render")
+        outputs.push_back({options.render.output, {options.render.input}});
+    else if (!options.output.empty() && !(command == "import" && options.all))
+        outputs.push_back({options.output, options.inputs});
+    if (!options.stats.empty())
+        outputs.push_back({options.stats, options.inputs});
+    for (const Output& output : outputs) {
+        // "-o=x.png" reads as -o with the value "=x.png".
+        if (!output.path.empty() && output.path[0] == '=')
+            return "'" + output.path + "': a file name that starts with '=' is taken for a mistyped "
+                   "-o=FILE; write -o FILE or --output=FILE";
+        std::string problem = outputProblem(output.path, output.inputs);
+        if (!problem.empty())
+            return problem;
+    }
+    return "";
+}
 
 bool inShard(const Shard& shard, long position) { return (position - 1) % shard.count == shard.index - 1; }
 
@@ -229,8 +253,8 @@ int exportCommand(const Options& options) {
         collection += (collection.empty() ? "" : "\n") + text;
     }
     if (status != 0)
-        return fail(std::string("nothing was written: ") + (options.inputs.size() > 1 ? "not every world" : "the world") +
-                    " could be exported");
+        return fail(std::string("nothing was written: ") +
+                    (options.inputs.size() > 1 ? "not every world could" : "the world could not") + " be exported");
     return writeOutput(options, collection) ? 0 : 1;
 }
 
@@ -248,7 +272,7 @@ int importCommand(const Options& options) {
         return importAll(options, shown, levels);
 
     if (sameFile(input, options.output))
-        return fail(options.output + " is the input: it will not be overwritten");
+        return fail(options.output + " is an input: it will not be overwritten");
     const TextLevel* level = &levels[0];
     if (options.hasLevel) {
         std::vector<const TextLevel*> chosen = selectLevels(levels, options.level, &error);

@@ -34,6 +34,10 @@ struct Options {
     RenderOptions render;   // render reads its own
 };
 
+// Why the outputs the command line names cannot be written, said before
+// any work: empty when they can.
+std::string outputsProblem(const std::string& command, const Options& options);
+
 int infoCommand(const Options& options);
 int checkCommand(const Options& options);
 int exportCommand(const Options& options);

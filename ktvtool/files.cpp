@@ -17,6 +17,14 @@
 
 bool readText(const std::string& path, std::string* text) {
     bool standardInput = path == "-";
+    // Standard input can be read once; a command that looks at it twice (a
+    // world's bytes, then its record) is given the same bytes again.
+    static std::string input;
+    static bool inputRead = false, inputFailed = false;
+    if (standardInput && inputRead) {
+        *text = input;
+        return !inputFailed;
+    }
 #ifdef _WIN32
     if (standardInput)
         _setmode(_fileno(stdin), _O_BINARY);
@@ -32,6 +40,11 @@ bool readText(const std::string& path, std::string* text) {
     bool failed = ferror(stream);
     if (!standardInput)
         fclose(stream);
+    else {
+        input = *text;
+        inputRead = true;
+        inputFailed = failed;
+    }
     return !failed;
 }
 
@@ -72,6 +85,24 @@ void tellLeftoverTemporaryFiles(const std::string& target) {
                     "leaves %s as %s\n",
             names.c_str(), left.size() == 1 ? "looks" : "look", left.size() == 1 ? "it" : "them",
             left.size() == 1 ? "it" : "them", left.size() == 1 ? "it is" : "they are");
+}
+
+std::string outputProblem(const std::string& path, const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        if (sameFile(input, path))
+            return path + " is an input: it will not be overwritten";
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == S_IFDIR)
+        return path + ": is a folder";
+    if (isReadOnlyFile(path.c_str()))
+        return path + ": is read-only: it will not be overwritten";
+    // The write itself makes its temporary file first: making one now and
+    // removing it finds a missing or closed folder before hours of solving.
+    CarefulWrite probe;
+    if (!startCarefulWrite(&probe, path.c_str()))
+        return path + ": cannot be written";
+    abandonCarefulWrite(&probe);
+    return "";
 }
 
 bool fileLength(const std::string& path, long* length) {

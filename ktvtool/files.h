@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The whole file, or standard input for "-", byte for byte.
 bool readText(const std::string& path, std::string* text);
@@ -26,3 +27,8 @@ bool makeFolder(const std::string& path);
 // True when both names lead to one existing file, so that an output can
 // never overwrite an input.
 bool sameFile(const std::string& a, const std::string& b);
+
+// Why path cannot take a command's output, told before any work is done:
+// it is one of the inputs (by any spelling or link), or no file can be made
+// in its folder. Empty when it can.
+std::string outputProblem(const std::string& path, const std::vector<std::string>& inputs);

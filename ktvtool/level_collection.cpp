@@ -1,5 +1,6 @@
 #include "level_collection.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "cp1252.h"
@@ -46,6 +47,19 @@ bool isBoardRow(const std::string& line) {
     return piece;
 }
 
+// A row of the board being read with a letter or sign no board holds, so
+// that a mistyped piece is reported where it stands instead of ending the
+// level there: a line that starts with a wall and is mostly board.
+bool isMistypedRow(const std::string& line) {
+    size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line[first] != '#')
+        return false;
+    size_t board = 0;
+    for (char c : line)
+        board += c != '\0' && strchr("#@$*.+-_ |0123456789", c) != nullptr;
+    return 2 * board > line.size();
+}
+
 bool startsWithNoCase(const std::string& line, const char* word) {
     size_t length = strlen(word);
     if (line.size() < length)
@@ -89,6 +103,11 @@ void expandLine(const Line& line, TextLevel* level) {
                 level->problem = where(line.number, countColumn) + ": a count with nothing after it to repeat";
             level->rows.emplace_back();
             row = &level->rows.back();
+        } else if (!strchr("#@$*.+-_ ", c) || c == '\0') {
+            char shown[16];
+            snprintf(shown, sizeof shown, (unsigned char)c > ' ' && (unsigned char)c < 127 ? "'%c'" : "byte 0x%02X",
+                     (unsigned char)c);
+            level->problem = where(line.number, i) + ": " + shown + " is no piece of a board";
         } else if (count == 0) {
             // Repeating a piece no times would leave a row of walls with
             // no wall in it, which is no board.
@@ -230,7 +249,7 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
         TextLevel level = {int(levels.size()) + 1, line.number, "", {}, "", ""};
         size_t end = i;
         bool wall = false;
-        for (; end < lines.size() && isBoardRow(lines[end].text); ++end) {
+        for (; end < lines.size() && (isBoardRow(lines[end].text) || isMistypedRow(lines[end].text)); ++end) {
             wall |= lines[end].text.find('#') != std::string::npos;
             if (level.problem.empty())
                 expandLine(lines[end], &level);

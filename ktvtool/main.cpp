@@ -262,8 +262,14 @@ static void addSolve(CLI::App& app, Options* options) {
         "the planners alone never say 'no solution'")
         ->type_name("both|search|planner")
         ->excludes(optimal);
-    command->add_option("--stats", options->stats,
-                        "also a table of each level's time, positions and peak memory, for benchmarks")
+    command->add_option_function<std::string>(
+        "--stats",
+        [options](const std::string& value) {
+            if (value == "-")
+                throw refused("--stats wants a file; for a table on standard output use --format tsv");
+            options->stats = value;
+        },
+        "also a table of each level's time, positions and peak memory, for benchmarks")
         ->type_name("FILE");
     addShard(command, options);
 }
@@ -397,6 +403,11 @@ int main(int argc, char** argv) {
     where = "ktvtool " + command->get_name();
     if (!command->remaining().empty())
         return usageError(where, refusedArgument(command->remaining()[0], false));
+    std::string problem = outputsProblem(command->get_name(), options);
+    if (!problem.empty()) {
+        fprintf(stderr, "ktvtool: %s; nothing was done\n", problem.c_str());
+        return 1;
+    }
     for (const Dispatch& each : COMMANDS)
         if (command->get_name() == each.name)
             return each.run(options);

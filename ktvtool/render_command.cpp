@@ -44,7 +44,7 @@ int renderCommand(const RenderOptions& options) {
     const std::string& input = options.input;
     std::string shown = input == "-" ? "standard input" : input;
     if (sameFile(input, options.output))
-        return refuse(options.output + " is the input: it will not be overwritten");
+        return refuse(options.output + " is an input: it will not be overwritten");
     std::string bytes;
     if (!readText(input, &bytes))
         return refuse(shown + ": cannot be read");

@@ -14,6 +14,16 @@
 bool loadWorld(const std::string& path, LoadedWorld* world, std::string* error) {
     memset(world, 0, sizeof *world);
     size_t count = 0;
+    if (path == "-") {
+        std::string bytes;
+        if (!readText(path, &bytes)) {
+            *error = "cannot be read";
+            return false;
+        }
+        memcpy(&world->record, bytes.data(), std::min(bytes.size(), sizeof world->record));
+        world->size = long(bytes.size());
+        return true;
+    }
     if (!readFileStart(path.c_str(), &world->record, WORLD_FILE_SIZE, &count) || !fileLength(path, &world->size)) {
         *error = "cannot be opened for reading";
         return false;
@@ -162,6 +172,32 @@ void findReach(const Board& board, int fromColumn, int fromRow, std::vector<bool
     }
 }
 
+// A cell on the board's edge that the character walks to without pushing
+// anything: from there one more step leaves the board, which no game can
+// draw. Only walks, so that it is certain; false when there is none.
+bool walksOffAt(const Board& board, int fromColumn, int fromRow, int* edgeColumn, int* edgeRow) {
+    std::vector<bool> seen(size_t(board.width) * board.height, false);
+    std::vector<int> queue = {int(board.index(fromColumn, fromRow))};
+    seen[queue[0]] = true;
+    for (size_t next = 0; next < queue.size(); ++next) {
+        int column = queue[next] % board.width, row = queue[next] / board.width;
+        if (column == 0 || row == 0 || column == board.width - 1 || row == board.height - 1) {
+            *edgeColumn = column;
+            *edgeRow = row;
+            return true;
+        }
+        for (const auto& step : STEPS) {
+            int c = column + step[0], r = row + step[1];
+            char piece = board.at(c, r);
+            if (piece == '#' || isBox(piece) || seen[board.index(c, r)])
+                continue;
+            seen[board.index(c, r)] = true;
+            queue.push_back(int(board.index(c, r)));
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> playProblems(const std::vector<std::string>& rows) {
@@ -191,6 +227,10 @@ std::vector<std::string> playProblems(const std::vector<std::string>& rows) {
         problems.push_back(std::to_string(boxes) + " boxes but " + std::to_string(targets) + " targets");
 
     std::vector<bool> reached, moved;
+    int edgeColumn = 0, edgeRow = 0;
+    if (characters == 1 && walksOffAt(board, characterColumn, characterRow, &edgeColumn, &edgeRow))
+        problems.push_back("the character can walk off the board at " + at(edgeColumn, edgeRow) +
+                           ": no wall closes the floor there");
     if (characters == 1)
         findReach(board, characterColumn, characterRow, &reached, &moved);
     for (int row = 0; row < board.height; ++row)
@@ -231,8 +271,12 @@ std::vector<std::string> worldProblems(const LoadedWorld& world) {
         problems.push_back(notAWorld(world));
     if (world.size < long(WORLD_FILE_SIZE))
         return problems;  // what follows would judge bytes the file does not have
-    if (!hasWorldMagic(record))
+    // Without the magic the bytes are some other file's, and judging them
+    // cell by cell would bury the one thing to say under hundreds of lines.
+    if (!hasWorldMagic(record)) {
         problems.push_back(notAWorld(world));
+        return problems;
+    }
 
     const char* boundNames[2] = {"lastColumn", "lastRow"};
     int32_t bounds[2] = {record.lastColumn, record.lastRow};

@@ -32,9 +32,11 @@ bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* 
     int players = 0;
     b.player = 0;
     for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < int(rows[r].size()); ++c) {
+        // A row shorter than the widest ends in floor, as the replay and
+        // every reader of the text take it: the text loses trailing floor.
+        for (int c = 0; c < width; ++c) {
             int s = (r + 1) * b.width + c + 1;
-            char ch = rows[r][c];
+            char ch = c < int(rows[r].size()) ? rows[r][c] : ' ';
             switch (ch) {
             case '#': break;
             case '@': case '+': ++players; b.player = s; b.wall[s] = 0; break;
@@ -49,7 +51,7 @@ bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* 
         }
     }
     if (players != 1) {
-        *problem = players ? "the level has " + std::to_string(players) + " players" : "the level has no player";
+        *problem = players ? std::to_string(players) + " characters; a world holds one" : "no character";
         return false;
     }
     // What the player can never walk to, even with every box gone, is wall to

@@ -69,8 +69,12 @@ uint64_t bytesUsed(const Search& s) {
            s.slots.capacity() * sizeof(uint32_t) + s.open.capacity() * sizeof(Entry);
 }
 
+// Through data(), not [], and compared only when there are boxes: a level
+// without any stores none, and its list has no element to point at.
+const uint16_t* boxesOf(const Search& s, uint32_t node) { return s.boxes.data() + size_t(node) * s.count; }
+
 bool sameBoxes(const Search& s, uint32_t node, const uint16_t* boxes) {
-    return memcmp(&s.boxes[size_t(node) * s.count], boxes, sizeof(uint16_t) * s.count) == 0;
+    return s.count == 0 || memcmp(boxesOf(s, node), boxes, sizeof(uint16_t) * s.count) == 0;
 }
 
 // The slot of the position, empty if it is not stored.
@@ -177,7 +181,7 @@ void expand(Search& s, uint32_t node) {
     const ExactProblem& p = *s.problem;
     const Board& b = *s.board;
     Node parent = s.nodes[node];
-    const uint16_t* boxes = &s.boxes[size_t(node) * s.count];
+    const uint16_t* boxes = boxesOf(s, node);
     std::vector<uint16_t> here(boxes, boxes + s.count);
     for (uint16_t box : here)
         s.layout.hasBox[box] = 1;
@@ -259,7 +263,7 @@ ExactAnswer searchExactly(const ExactProblem& p) {
             costOf(p.metric, n.pushes, n.moves).second != top.cost.second)
             continue;
         n.closed = true;
-        const uint16_t* boxes = &s.boxes[size_t(top.node) * s.count];
+        const uint16_t* boxes = boxesOf(s, top.node);
         if (atTarget(s, boxes)) {
             int walk = 0;
             if (!p.targetBoxes.empty() && p.targetPlayer >= 0) {

@@ -37,7 +37,7 @@ Replay replaySolution(const std::vector<std::string>& rows, const std::string& m
         }
     }
     if (players != 1) {
-        replay.why = players ? "the level has more than one player" : "the level has no player";
+        replay.why = players ? std::to_string(players) + " characters; a world holds one" : "no character";
         return replay;
     }
     auto open = [&](int r, int c) { return r >= 0 && r < height && c >= 0 && c < width && ground[r][c] != '#'; };
