@@ -35,6 +35,10 @@ bound=300
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Every run uses one copy, so that a build beside the stage cannot make the
+# runs compared those of two different solvers, nor fail one half-written.
+cp "$tool" "$work/ktvtool" || { fail "$tool could not be copied"; echo "$passed passed, $failed failed"; exit 1; }
+tool=$work/ktvtool
 
 # What the pack's levels are, one "N answer" line each.
 truth() {
