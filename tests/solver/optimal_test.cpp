@@ -40,6 +40,7 @@ TEST(Optimal, FewestPushesAndFewestMovesAreEachFound) {
          {3, 13},
          {5, 11}},
         {"one push", {"#####", "#@$.#", "#####"}, {1, 1}, {1, 1}},
+        {"no box at all", {"#####", "#@ .#", "#####"}, {0, 0}, {0, 0}},
     };
     for (const auto& c : cases)
         for (SolveMetric metric : {METRIC_PUSHES, METRIC_MOVES}) {

@@ -68,6 +68,9 @@ TEST(Solver, FindsTheFewestPushesOnSmallLevels) {
          {"#######", "#+ $ .#", "#  *  #", "#######"}, 2},
         {"three boxes, the player going back round each",
          {"#######", "#@$ . #", "# $ . #", "# $ . #", "#######"}, 6},
+        {"a row shorter than the others ends in floor, pushed from",
+         {"#####", "#.$", "#@  #", "#####"}, 1},
+        {"an empty row is floor", {".@", "$", ""}, 1},
     };
     for (const Known& level : levels) {
         SCOPED_TRACE(level.what);
