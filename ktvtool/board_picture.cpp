@@ -148,3 +148,12 @@ bool writeBoardPicture(const TileGrid& grid, int scale, const char* path) {
     return writePng(path, picturePixels(grid.columns, scale), picturePixels(grid.rows, scale), painter.palette,
                     paintRow, &painter);
 }
+
+std::string boardPicturePng(const TileGrid& grid, int scale) {
+    BoardPainter painter;
+    startPainter(&painter, grid, scale);
+    std::string bytes;
+    writePngInMemory(&bytes, picturePixels(grid.columns, scale), picturePixels(grid.rows, scale), painter.palette,
+                     paintRow, &painter);
+    return bytes;
+}

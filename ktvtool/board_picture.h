@@ -59,3 +59,6 @@ void paintRow(int y, uint8_t* row, const void* context);
 
 // Writes the grid as a still PNG. False when the file cannot be written.
 bool writeBoardPicture(const TileGrid& grid, int scale, const char* path);
+
+// The same PNG's bytes, for a page that carries its pictures inside it.
+std::string boardPicturePng(const TileGrid& grid, int scale);

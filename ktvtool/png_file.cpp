@@ -23,6 +23,10 @@ void put16(uint8_t* out, uint32_t value) {
 }
 
 void writeBytes(PngFile* png, const uint8_t* bytes, size_t count) {
+    if (png->memory) {
+        png->memory->append(reinterpret_cast<const char*>(bytes), count);
+        return;
+    }
     writeCarefully(&png->output, bytes, count);
     png->failed |= png->output.failed;
 }
@@ -110,28 +114,20 @@ void compress(FrameStream& frame, const uint8_t* bytes, size_t count, int flush)
         writeOut(frame);
 }
 
-}  // namespace
-
-bool startPng(PngFile* png, const char* path, int width, int height, const PngPalette& palette, int frames) {
-    *png = PngFile{{}, false, false, width, height, bitDepthFor(palette.size()), frames, 0, 0};
-    tellLeftoverTemporaryFiles(path);
-    png->started = startCarefulWrite(&png->output, path);
-    if (!png->started) {
-        png->failed = true;
-        return false;
-    }
+// The signature, the header, the animation's control and the palette.
+bool writeHead(PngFile* png, const PngPalette& palette) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     writeBytes(png, signature, 8);
     uint8_t header[13];
-    put32(header, uint32_t(width));
-    put32(header + 4, uint32_t(height));
+    put32(header, uint32_t(png->width));
+    put32(header + 4, uint32_t(png->height));
     header[8] = uint8_t(png->bitDepth);
     header[9] = 3;  // palette colour
     header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
     writeChunk(png, "IHDR", header, sizeof header);
-    if (frames > 0) {
+    if (png->frames > 0) {
         uint8_t control[8];
-        put32(control, uint32_t(frames));
+        put32(control, uint32_t(png->frames));
         put32(control + 4, 0);  // played for ever
         writeChunk(png, "acTL", control, sizeof control);
     }
@@ -140,6 +136,26 @@ bool startPng(PngFile* png, const char* path, int width, int height, const PngPa
         colours.insert(colours.end(), {colour.red, colour.green, colour.blue});
     writeChunk(png, "PLTE", colours.data(), colours.size());
     return !png->failed;
+}
+
+}  // namespace
+
+bool startPng(PngFile* png, const char* path, int width, int height, const PngPalette& palette, int frames) {
+    *png = PngFile{{}, nullptr, false, false, width, height, bitDepthFor(palette.size()), frames, 0, 0};
+    tellLeftoverTemporaryFiles(path);
+    png->started = startCarefulWrite(&png->output, path);
+    if (!png->started) {
+        png->failed = true;
+        return false;
+    }
+    return writeHead(png, palette);
+}
+
+bool startPngInMemory(PngFile* png, std::string* memory, int width, int height, const PngPalette& palette,
+                      int frames) {
+    *png = PngFile{{}, memory, true, false, width, height, bitDepthFor(palette.size()), frames, 0, 0};
+    memory->clear();
+    return writeHead(png, palette);
 }
 
 bool writeFrame(PngFile* png, int left, int top, int width, int height, int delayMs, PictureRow rowOf,
@@ -197,6 +213,11 @@ bool finishPng(PngFile* png) {
         png->failed = true;
     static const uint8_t nothing = 0;
     writeChunk(png, "IEND", &nothing, 0);
+    if (png->memory) {
+        if (png->failed)
+            png->memory->clear();
+        return !png->failed;
+    }
     if (png->failed) {
         abandonCarefulWrite(&png->output);
         return false;
@@ -208,6 +229,14 @@ bool writePng(const char* path, int width, int height, const PngPalette& palette
               const void* context) {
     PngFile png;
     startPng(&png, path, width, height, palette, 0);
+    writeFrame(&png, 0, 0, width, height, 0, rowOf, context);
+    return finishPng(&png);
+}
+
+bool writePngInMemory(std::string* memory, int width, int height, const PngPalette& palette, PictureRow rowOf,
+                      const void* context) {
+    PngFile png;
+    startPngInMemory(&png, memory, width, height, palette, 0);
     writeFrame(&png, 0, 0, width, height, 0, rowOf, context);
     return finishPng(&png);
 }

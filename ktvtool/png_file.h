@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "resources/artwork.h"
@@ -20,9 +21,11 @@ typedef std::vector<Rgb> PngPalette;
 typedef void (*PictureRow)(int y, uint8_t* row, const void* context);
 
 // A file being written: opened by startPng, given its frames by writeFrame,
-// put in path's place by finishPng.
+// put in path's place by finishPng. Or the same bytes kept in memory, for a
+// picture that goes into another file.
 struct PngFile {
     CarefulWrite output;
+    std::string* memory;     // where the bytes go instead of a file, when set
     bool started;
     bool failed;
     int width, height;
@@ -37,6 +40,10 @@ struct PngFile {
 // and over; with 0 it is a still picture of the one frame it is given.
 bool startPng(PngFile* png, const char* path, int width, int height, const PngPalette& palette, int frames);
 
+// startPng, the bytes appended to memory as they are made.
+bool startPngInMemory(PngFile* png, std::string* memory, int width, int height, const PngPalette& palette,
+                      int frames);
+
 // The next frame: a width x height rectangle at (left, top), laid over the
 // picture as it stands, its rows asked for once each, in order. The first
 // frame is the whole picture, and what a program that plays no animation
@@ -47,9 +54,11 @@ bool writeFrame(PngFile* png, int left, int top, int width, int height, int dela
 
 // Ends the file, also after a false from startPng or writeFrame. False when
 // anything could not be written or a frame is missing, and then a file at
-// path is as it was and no other is left behind.
+// path is as it was and no other is left behind (and memory is emptied).
 bool finishPng(PngFile* png);
 
 // A still picture in one call.
 bool writePng(const char* path, int width, int height, const PngPalette& palette, PictureRow rowOf,
               const void* context);
+bool writePngInMemory(std::string* memory, int width, int height, const PngPalette& palette, PictureRow rowOf,
+                      const void* context);

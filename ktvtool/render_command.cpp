@@ -46,8 +46,10 @@ int renderCommand(const RenderOptions& options) {
     if (sameFile(input, options.output))
         return refuse(options.output + " is an input: it will not be overwritten");
     std::string bytes;
-    if (!readText(input, &bytes))
-        return refuse(shown + ": cannot be read");
+    if (!readText(input, &bytes)) {
+        refuse(shown + ": cannot be read");
+        return 2;
+    }
 
     // A world keeps the editor's whole board around its matrix; its level,
     // as text, is needed only to choose it or to play on it.
@@ -88,14 +90,16 @@ int renderCommand(const RenderOptions& options) {
                    ? 0
                    : refuse(options.output + ": cannot be written");
     std::string moves = options.solution;
-    if (!moves.empty() && moves[0] == '@' && !readText(moves.substr(1), &moves))
-        return refuse(options.solution.substr(1) + ": cannot be read");
+    if (!moves.empty() && moves[0] == '@' && !readText(moves.substr(1), &moves)) {
+        refuse(options.solution.substr(1) + ": cannot be read");
+        return 2;
+    }
     // Only a solution is animated: moves that break, or that end with goals
     // left, would be shared as one by mistake.
-    Replay replay = replaySolution(level->rows, moves);
+    Replay replay = replayGiven(level->rows, moves);
     if (!replay.solved)
-        return refuse(replayVerdict(where, moves, replay) + "; nothing was written");
-    if (!writeSolutionAnimation(grid, level->rows, moves, options.perPush, options.delayMs, options.scale,
+        return refuse(replayVerdict(where, replay) + "; nothing was written");
+    if (!writeSolutionAnimation(grid, level->rows, replay.played, options.perPush, options.delayMs, options.scale,
                                 options.output.c_str()))
         return refuse(options.output + ": cannot be written");
     return 0;

@@ -7,6 +7,7 @@
 
 #include "files.h"
 #include "machine.h"
+#include "moves_text.h"
 #include "solver/optimizer.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
@@ -344,24 +345,35 @@ std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, con
     return batch.problems;
 }
 
-std::string replayVerdict(const std::string& where, const std::string& moves, const Replay& replay) {
+Replay replayGiven(const std::vector<std::string>& rows, const std::string& text) {
+    std::string moves, error;
+    if (!readMovesText(text, &moves, &error))
+        return Replay{false, 0, "the moves cannot be read: " + error, 0, 0, ""};
+    return replaySolution(rows, moves, true);
+}
+
+std::string replayVerdict(const std::string& where, const Replay& replay) {
     if (replay.solved)
         return where + ": solved, " + std::to_string(replay.pushes) + " pushes, " + std::to_string(replay.moves) +
                " moves";
     if (replay.brokenAt)
         return where + ": not solved: move " + std::to_string(replay.brokenAt) + " cannot be made: " + replay.why;
-    if (replay.moves || replay.pushes || !moves.empty())
+    if (replay.moves || replay.pushes)
         return where + ": not solved after all " + std::to_string(replay.moves) + " moves: " + replay.why;
     return where + ": not solved: " + replay.why;
 }
 
 int printReplay(const PlayLevel& level, const std::string& moves) {
-    Replay replay = replaySolution(level.rows, moves);
-    printf("%s\n", replayVerdict(level.where, moves, replay).c_str());
+    Replay replay = replayGiven(level.rows, moves);
+    printf("%s\n", replayVerdict(level.where, replay).c_str());
     return replay.solved ? 0 : 1;
 }
 
-int printOptimized(const PlayLevel& level, const std::string& moves, const SolveSettings& settings) {
+int printOptimized(const PlayLevel& level, const std::string& given, const SolveSettings& settings) {
+    Replay replay = replayGiven(level.rows, given);
+    if (!replay.solved)
+        return printReplay(level, given);
+    const std::string& moves = replay.played;
     catchInterrupt(&interrupted);
     OptimizeResult result = optimizeSolution(level.rows, moves, settings.metric, settings.seconds, &interrupted);
     if (!result.given.solved)

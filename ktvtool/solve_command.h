@@ -48,9 +48,15 @@ int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& se
 // What check --solve reports of each level, empty for one solved.
 std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
 
+// Moves a user gives (a command line, a file, a pack's Solution section),
+// read as designers write them (moves_text.h) and replayed, their case
+// taken from the board: replay.played is them in the convention, pushes in
+// capitals. A text that holds no moves is refused with where and why.
+Replay replayGiven(const std::vector<std::string>& rows, const std::string& text);
+
 // What verify says of moves replayed on the level at where: solved, or
 // where and why they fail.
-std::string replayVerdict(const std::string& where, const std::string& moves, const Replay& replay);
+std::string replayVerdict(const std::string& where, const Replay& replay);
 
 // verify's line for moves on a level; 0 when they solve it, 1 when not.
 int printReplay(const PlayLevel& level, const std::string& moves);

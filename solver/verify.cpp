@@ -12,8 +12,8 @@ bool isGoal(char c) { return c == '.' || c == '*' || c == '+'; }
 
 }  // namespace
 
-Replay replaySolution(const std::vector<std::string>& rows, const std::string& moves) {
-    Replay replay = {false, 0, "", 0, 0};
+Replay replaySolution(const std::vector<std::string>& rows, const std::string& moves, bool anyCase) {
+    Replay replay = {false, 0, "", 0, 0, ""};
     int height = int(rows.size()), width = 0;
     for (const std::string& row : rows)
         width = std::max(width, int(row.size()));
@@ -68,6 +68,8 @@ Replay replaySolution(const std::vector<std::string>& rows, const std::string& m
             replay.why = "a wall";
             return replay;
         }
+        if (anyCase)
+            push = box[ny][nx];
         if (box[ny][nx] != push) {
             replay.brokenAt = number;
             replay.why = push ? "no box to push" : "a box in the way of a step (a push is written in capitals)";
@@ -85,6 +87,7 @@ Replay replaySolution(const std::vector<std::string>& rows, const std::string& m
             ++replay.pushes;
         }
         ++replay.moves;
+        replay.played += letters[index % 4 + (push ? 4 : 0)];
         x = nx;
         y = ny;
     }

@@ -1,6 +1,8 @@
 // ktvtool run as a user runs it, on files made here or saved by the editor.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -225,7 +227,7 @@ TEST_F(Ktvtool, NeverWritesOverItsInput) {
     Bytes before = readFile(path("w.ktv"));
     ToolRun render = ktvtool("render " + path("w.ktv") + " -o " + path("w.ktv"));
     EXPECT_EQ(1, render.status);
-    EXPECT_NE(std::string::npos, render.err.find("is the input"));
+    EXPECT_NE(std::string::npos, render.err.find("is an input"));
     for (const char* command : {"export", "info", "check"}) {
         ToolRun text = ktvtool(std::string(command) + " " + path("w.ktv") + " -o " + path("w.ktv"));
         EXPECT_EQ(1, text.status) << command;
@@ -243,6 +245,72 @@ TEST_F(Ktvtool, NeverWritesOverItsInput) {
     EXPECT_EQ(before, readFile(path("w.ktv")));
     Bytes text = readFile(path("level.txt"));
     EXPECT_EQ("###\n#@#\n###\n", std::string(text.begin(), text.end()));
+
+    // --stats too, by any spelling of the input, before any solving.
+    writeText("pack.txt", "#####\n#@$.#\n#####\n");
+    ASSERT_EQ(0, symlink(path("pack.txt").c_str(), path("link.txt").c_str()));
+    std::string up = path("pack.txt");
+    up.insert(up.rfind('/'), "/../" + folder.substr(folder.rfind('/') + 1));
+    for (const std::string& stats : {path("pack.txt"), path("link.txt"), up}) {
+        ToolRun solve = ktvtool("solve " + path("pack.txt") + " --stats " + stats);
+        EXPECT_EQ(1, solve.status) << stats;
+        EXPECT_EQ("", solve.out) << stats;
+        EXPECT_EQ("ktvtool: " + stats + " is an input: it will not be overwritten; nothing was done\n", solve.err);
+        Bytes pack = readFile(path("pack.txt"));
+        EXPECT_EQ("#####\n#@$.#\n#####\n", std::string(pack.begin(), pack.end())) << stats;
+    }
+}
+
+// Each mistake a designer makes gets its one line and the exit status the
+// README's table gives, and leaves the input as it was.
+TEST_F(Ktvtool, EachMistakeGetsItsOneLine) {
+    const std::string level = "#####\n#@$.#\n#####\n";
+    writeText("level.txt", level);
+    writeText("typo.txt", "######\n#@ $.#\n#@ $x.#\n######\n");
+    writeText("open.txt", "#####\n#@$.#\n#   \n#####\n");
+    Bytes junk(1676, 'j');
+    writeFile(path("junk.ktv"), junk);
+    struct {
+        std::string command;  // LEVEL, TYPO, OPEN, JUNK and DIR stand for the files
+        int status;
+        std::string line;  // the whole of standard error, or of standard output for check
+    } cases[] = {
+        {"check TYPO", 1, "TYPO:1: line 3, column 5: 'x' is no piece of a board\n"},
+        {"solve TYPO", 2, "ktvtool: TYPO:1: line 3, column 5: 'x' is no piece of a board\n"},
+        {"check OPEN", 1, "OPEN:1: the character can walk off the board at (4, 2): no wall closes the floor there\n"},
+        {"check JUNK", 1, "JUNK: does not begin with the magic \"KTV\"\n"},
+        {"export JUNK", 1,
+         "ktvtool: JUNK: does not begin with the magic \"KTV\": not a world file\n"
+         "ktvtool: nothing was written: the world could not be exported\n"},
+        {"solve LEVEL --stats DIR/none/stats.tsv", 1,
+         "ktvtool: DIR/none/stats.tsv: cannot be written; nothing was done\n"},
+        {"render LEVEL -o=x.png", 1,
+         "ktvtool: '=x.png': a file name that starts with '=' is taken for a mistyped -o=FILE; write -o FILE or "
+         "--output=FILE; nothing was done\n"},
+        {"solve LEVEL --stats -", 2,
+         "ktvtool solve: --stats wants a file; for a table on standard output use --format tsv; see 'ktvtool solve "
+         "--help'\n"},
+    };
+    for (const auto& c : cases) {
+        std::string command = c.command, line = c.line;
+        for (auto [word, name] : {std::pair<std::string, std::string>{"LEVEL", "level.txt"}, {"TYPO", "typo.txt"},
+                                  {"OPEN", "open.txt"}, {"JUNK", "junk.ktv"}, {"DIR", ""}})
+            for (std::string* text : {&command, &line})
+                for (size_t at; (at = text->find(word)) != std::string::npos;)
+                    text->replace(at, word.size(), name.empty() ? folder : path(name));
+        ToolRun run = ktvtool(command);
+        EXPECT_EQ(c.status, run.status) << command << "\n" << run.out << run.err;
+        EXPECT_EQ(line, command.rfind("check", 0) == 0 ? run.out : run.err) << command;
+        Bytes kept = readFile(path("level.txt"));
+        EXPECT_EQ(level, std::string(kept.begin(), kept.end()));
+        EXPECT_EQ(junk, readFile(path("junk.ktv")));
+    }
+    EXPECT_FALSE(fileExists(path("=x.png")));
+    // '-' reads a world as well as a text.
+    ASSERT_EQ(0, ktvtool("import " + path("level.txt") + " -o " + path("w.ktv")).status);
+    ToolRun world = ktvtool("solve - < " + path("w.ktv"));
+    EXPECT_EQ(0, world.status) << world.err;
+    EXPECT_EQ("-:1: solved, 1 pushes, 1 moves: R\n", world.out);
 }
 
 // What a write stopped by a kill leaves is never taken for the output nor

@@ -254,11 +254,11 @@ TEST_F(Render, MovesThatDoNotSolveTheLevelAreRefusedAsVerifySaysIt) {
     writeText("several.txt", "#####\n#@$.#\n#####\n\n#####\n#.$@#\n#####\n");
     struct { std::string arguments, message; } cases[] = {
         {MICROBAN + " --level 1 --solution " + solution + "u",
-         MICROBAN + ":1: not solved: move 34 cannot be made: a box in the way of a step"},
+         MICROBAN + ":1: not solved: move 34 cannot be made: a box that cannot move"},
         {MICROBAN + " --level 1 --solution " + solution.substr(0, 30),
          MICROBAN + ":1: not solved after all 30 moves: goals left: 1 box is not on a goal"},
-        {MICROBAN + " --level 1 --solution dlUx", MICROBAN + ":1: not solved: move 4 cannot be made: 'x' is not a move"},
-        {MICROBAN + " --level 1 --solution @" + path("missing.txt"), path("missing.txt") + ": cannot be read"},
+        {MICROBAN + " --level 1 --solution dlUx",
+         MICROBAN + ":1: not solved: the moves cannot be read: character 4: 'x' is no move (l u r d, in either case)"},
         {MICROBAN, "the text holds 155 levels: pick one with --level N"},
         {path("several.txt") + " --solution R", "the text holds 2 levels: pick one with --level N"},
         {MICROBAN + " --level 156", MICROBAN + ": "},
@@ -272,9 +272,13 @@ TEST_F(Render, MovesThatDoNotSolveTheLevelAreRefusedAsVerifySaysIt) {
         EXPECT_EQ("kept", std::string(kept.begin(), kept.end())) << c.arguments;
     }
     ToolRun verify = ktvtool("verify " + MICROBAN + " --level 1 " + solution + "u");
-    EXPECT_EQ(MICROBAN + ":1: not solved: move 34 cannot be made: a box in the way of a step (a push is written in "
-                         "capitals)\n",
-              verify.out);
+    EXPECT_EQ(MICROBAN + ":1: not solved: move 34 cannot be made: a box that cannot move\n", verify.out);
+    // A file of moves that cannot be read is an input that cannot be, as
+    // for verify.
+    ToolRun missing = ktvtool("render " + MICROBAN + " --level 1 --solution @" + path("missing.txt") + " -o " +
+                              path("play.png"));
+    EXPECT_EQ(2, missing.status);
+    EXPECT_NE(std::string::npos, missing.err.find(path("missing.txt") + ": cannot be read")) << missing.err;
 }
 
 TEST_F(Render, SolutionOptionsOutOfRangeAreUsageErrors) {

@@ -67,7 +67,18 @@ TEST_F(Solve, VerifyReplaysAndSaysWhereMovesFail) {
         {"rR", 1, ":1: not solved after all 2 moves: goals left: 1 box is not on a goal"},
         {"ru", 1, ":1: not solved: move 2 cannot be made: a wall"},
         {"rRRR", 1, ":1: not solved: move 4 cannot be made: a box that cannot move"},
-        {"rr", 1, ":1: not solved: move 2 cannot be made: a box in the way of a step (a push is written in capitals)"},
+        // Spelled as designers exchange them: a move pushes when a box is
+        // in its way, whatever its case; counts repeat a move or a group.
+        {"rrr", 0, ":1: solved, 2 pushes, 3 moves"},
+        {"RRR", 0, ":1: solved, 2 pushes, 3 moves"},
+        {"r2R", 0, ":1: solved, 2 pushes, 3 moves"},
+        {"3r", 0, ":1: solved, 2 pushes, 3 moves"},
+        {"'r 2(r)'", 0, ":1: solved, 2 pushes, 3 moves"},
+        {"2l", 1, ":1: not solved: move 1 cannot be made: a wall"},
+        {"rRx", 1, ":1: not solved: the moves cannot be read: character 3: 'x' is no move (l u r d, in either case)"},
+        {"r2", 1, ":1: not solved: the moves cannot be read: character 3: a count with no move after it"},
+        {"'2(rR'", 1, ":1: not solved: the moves cannot be read: character 5: a '(' that no ')' closes"},
+        {"'r)'", 1, ":1: not solved: the moves cannot be read: character 2: a ')' with no '(' before it"},
     };
     for (const auto& c : cases) {
         ToolRun run = ktvtool("verify " + PACK + " --level 1 " + c.moves);

@@ -127,8 +127,8 @@ TEST(Solver, SaysWhyRowsAreNoLevel) {
         Rows rows;
         const char* problem;
     } cases[] = {
-        {{"#####", "#$ .#", "#####"}, "the level has no player"},
-        {{"#####", "#@$.@#", "#####"}, "the level has 2 players"},
+        {{"#####", "#$ .#", "#####"}, "no character"},
+        {{"#####", "#@$.@#", "#####"}, "2 characters; a world holds one"},
         {{"#####", "#@$x#", "#####"}, "row 2, column 4: 'x' is not part of a board"},
         {{std::string(65, '#'), "#@$.#"}, "the board is 65 x 2, more than 64 x 64"},
     };
