@@ -230,6 +230,8 @@ void keepProblem(Batch& batch, size_t index) {
         batch.problems[index] = "not solved within " + seconds(batch.settings.seconds) + " s";
 }
 
+void printNothing(Batch&, size_t) {}
+
 }  // namespace
 
 const char* metricName(SolveMetric metric) { return metric == METRIC_PUSHES ? "pushes" : "moves"; }
@@ -343,6 +345,17 @@ std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, con
     batch.problems.assign(levels.size(), "");
     runBatch(batch, levels, settings);
     return batch.problems;
+}
+
+std::vector<SolveResult> solveEach(const std::vector<PlayLevel>& levels, const SolveSettings& settings,
+                                   std::vector<bool>* stopped) {
+    Batch batch;
+    batch.print = printNothing;
+    runBatch(batch, levels, settings);
+    stopped->assign(levels.size(), false);
+    for (size_t i = 0; i < levels.size(); ++i)
+        (*stopped)[i] = batch.endings[i] != ANSWERED;
+    return batch.results;
 }
 
 Replay replayGiven(const std::vector<std::string>& rows, const std::string& text) {

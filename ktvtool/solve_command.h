@@ -48,6 +48,12 @@ int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& se
 // What check --solve reports of each level, empty for one solved.
 std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
 
+// Each level's result as solve finds it, every solution replayed, with the
+// progress on a terminal and no line printed. stopped[i] is true for a
+// level that Ctrl-C cut short or kept from starting.
+std::vector<SolveResult> solveEach(const std::vector<PlayLevel>& levels, const SolveSettings& settings,
+                                   std::vector<bool>* stopped);
+
 // Moves a user gives (a command line, a file, a pack's Solution section),
 // read as designers write them (moves_text.h) and replayed, their case
 // taken from the board: replay.played is them in the convention, pushes in
