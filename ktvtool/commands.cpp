@@ -207,7 +207,18 @@ int checkCommand(const Options& options) {
         std::vector<TextLevel> levels = readLevelCollection(bytes);
         if (levels.empty() && inShard(options.shard, ++position))
             report(input, "neither a world file nor a text holding a level");
-        for (const TextLevel& level : levels) {
+        std::vector<const TextLevel*> chosen;
+        for (const TextLevel& level : levels)
+            chosen.push_back(&level);
+        if (options.hasLevel && !levels.empty()) {
+            chosen = selectLevels(levels, options.level, &error);
+            if (chosen.empty()) {
+                fail(input + ": " + error);
+                return 2;
+            }
+        }
+        for (const TextLevel* each : chosen) {
+            const TextLevel& level = *each;
             if (!inShard(options.shard, ++position))
                 continue;
             std::string where = input + ":" + std::to_string(level.number);
@@ -321,10 +332,14 @@ bool readLevelAndMoves(const Options& options, PlayLevel* level, std::string* mo
         return false;
     }
     if (levels.size() > 1) {
-        fail(options.inputs[0] + ": " +
-             (options.hasLevel ? std::to_string(levels.size()) + " levels are titled \"" + options.level + "\""
-                               : "the text holds " + std::to_string(levels.size()) + " levels") +
-             ": pick one with --level N");
+        std::string several = isLevelList(options.level)
+                                  ? "--level " + options.level + " names " + std::to_string(levels.size()) +
+                                        " levels: this command takes one"
+                                  : (options.hasLevel ? std::to_string(levels.size()) + " levels are titled \"" +
+                                                            options.level + "\""
+                                                      : "the text holds " + std::to_string(levels.size()) + " levels") +
+                                        ": pick one with --level N";
+        fail(options.inputs[0] + ": " + several);
         return false;
     }
     if (!levels[0].problem.empty()) {

@@ -1,6 +1,8 @@
 #include "level_collection.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cp1252.h"
@@ -280,26 +282,65 @@ std::string utf8OfTextTitle(const std::string& bytes) {
     return isUtf8(bytes, &bad) ? bytes : utf8FromCp1252(bytes);
 }
 
+bool isLevelList(const std::string& selector) {
+    return selector.find_first_of("0123456789") != std::string::npos &&
+           selector.find_first_not_of("0123456789,- ") == std::string::npos;
+}
+
+namespace {
+
+// The numbers of a list, each once, in the order first given; false, with
+// why, for a piece that is no number or range.
+bool readLevelList(const std::string& list, std::vector<long>* numbers, std::string* error) {
+    std::string piece;
+    for (size_t at = 0; at <= list.size(); ++at) {
+        if (at < list.size() && list[at] != ',') {
+            if (list[at] != ' ')
+                piece += list[at];
+            continue;
+        }
+        size_t dash = piece.find('-');
+        std::string first = piece.substr(0, dash), last = dash == std::string::npos ? first : piece.substr(dash + 1);
+        bool whole = !first.empty() && !last.empty() && first.size() < 9 && last.size() < 9 &&
+                     (first + last).find_first_not_of("0123456789") == std::string::npos;
+        long from = whole ? strtol(first.c_str(), nullptr, 10) : 0, to = whole ? strtol(last.c_str(), nullptr, 10) : 0;
+        if (!whole || from < 1 || to < from) {
+            *error = "'" + piece + "' is no level number or range N-M (from 1, N at most M)";
+            return false;
+        }
+        for (long n = from; n <= to; ++n)
+            if (std::find(numbers->begin(), numbers->end(), n) == numbers->end())
+                numbers->push_back(n);
+        piece.clear();
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<const TextLevel*> selectLevels(const std::vector<TextLevel>& levels, const std::string& selector,
                                            std::string* error) {
     std::vector<const TextLevel*> chosen;
-    bool number = !selector.empty() && selector.size() < 9 &&
-                  selector.find_first_not_of("0123456789") == std::string::npos;
-    if (number) {
-        long n = strtol(selector.c_str(), nullptr, 10);
-        if (n >= 1 && n <= long(levels.size())) {
-            chosen.push_back(&levels[n - 1]);
+    std::string count = std::to_string(levels.size()) + (levels.size() == 1 ? " level" : " levels");
+    if (isLevelList(selector)) {
+        std::vector<long> numbers;
+        if (!readLevelList(selector, &numbers, error))
             return chosen;
+        for (long n : numbers) {
+            if (n > long(levels.size())) {
+                *error = "no level " + std::to_string(n) + ": the text holds " + count;
+                chosen.clear();
+                return chosen;
+            }
+            chosen.push_back(&levels[n - 1]);
         }
+        return chosen;
     }
     for (const TextLevel& level : levels)
         if (level.title == selector)
             chosen.push_back(&level);
-    if (chosen.empty()) {
-        std::string count = std::to_string(levels.size()) + (levels.size() == 1 ? " level" : " levels");
-        *error = number ? "no level " + selector + ": the text holds " + count
-                        : "no level is titled \"" + selector + "\" among the " + count + " of the text";
-    }
+    if (chosen.empty())
+        *error = "no level is titled \"" + selector + "\" among the " + count + " of the text";
     return chosen;
 }
 
@@ -307,6 +348,9 @@ std::string severalTitledProblem(const std::vector<const TextLevel*>& chosen, co
     std::string numbers;
     for (const TextLevel* each : chosen)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(each->number);
+    if (isLevelList(selector))
+        return "--level " + selector + " names " + std::to_string(chosen.size()) + " levels (" + numbers +
+               "): this command takes one";
     return std::to_string(chosen.size()) + " levels are titled \"" + selector + "\" (" + numbers +
            "): pick one with --level N";
 }

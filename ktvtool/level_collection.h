@@ -25,12 +25,16 @@ struct TextLevel {
 // lose their trailing floor; a row of floor only stays, empty.
 std::vector<TextLevel> readLevelCollection(const std::string& text);
 
-// The levels a "--level N|TITLE" selector names: the N-th (1-based) when
-// selector is a number within the collection, else every level of that
-// title. Empty, with a message that says what the collection holds, when
-// none matches.
+// The levels a "--level" selector names: a list of numbers and ranges
+// ("3", "1-20", "1,5,9-12"; each level once, in the order given) when it
+// holds only those, else every level of that title. Empty, with a message
+// that says what the collection holds, when none matches or a number is
+// past its end.
 std::vector<const TextLevel*> selectLevels(const std::vector<TextLevel>& levels, const std::string& selector,
                                            std::string* error);
+
+// True when a selector is a list of numbers and ranges rather than a title.
+bool isLevelList(const std::string& selector);
 
 // Why a selector that names several levels, `chosen`, cannot be taken by a
 // command that wants one: their count and numbers, and what to do.

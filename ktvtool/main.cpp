@@ -10,6 +10,7 @@
 
 #include "board_picture.h"
 #include "commands.h"
+#include "level_collection.h"
 #include "render_command.h"
 
 static const char VERSION[] = "ktvtool 1.0 (EditCratovan Version 1.0)";
@@ -41,14 +42,30 @@ static void addOutput(CLI::App* command, Options* options, const char* what, boo
         output->required();
 }
 
-static void addLevel(CLI::App* command, Options* options, const char* what) {
-    command->add_option_function<std::string>(
+// --level given twice adds to the list; a title stands alone.
+static void addLevelTo(CLI::App* command, std::string* level, bool* hasLevel, const char* what, const char* type) {
+    command->add_option_function<std::vector<std::string>>(
         "--level",
-        [options](const std::string& value) {
-            options->level = value;
-            options->hasLevel = true;
+        [level, hasLevel](const std::vector<std::string>& values) {
+            for (const std::string& value : values) {
+                if (*hasLevel && !(isLevelList(*level) && isLevelList(value)))
+                    throw refused("--level is given twice: give one list, as --level 1,5,9-12, or one title");
+                *level = *hasLevel ? *level + "," + value : value;
+                *hasLevel = true;
+            }
         },
-        what)->type_name("N|TITLE");
+        what)
+        ->type_name(type)
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+static void addLevel(CLI::App* command, Options* options, const char* what) {
+    addLevelTo(command, &options->level, &options->hasLevel, what, "N|TITLE");
+}
+
+static void addLevels(CLI::App* command, Options* options, const char* what) {
+    addLevelTo(command, &options->level, &options->hasLevel, what, "LIST|TITLE");
 }
 
 static void addSolveOptions(CLI::App* command, Options* options) {
@@ -119,6 +136,7 @@ static void addCheck(CLI::App& app, Options* options) {
         "none each count as one position.");
     command->add_option("FILE", options->inputs, "world files and text collections")->required()->type_name("");
     addOutput(command, options, "write the lines into TEXT, not on standard output", false);
+    addLevels(command, options, "only these levels of each text: numbers from 1 and ranges (3, 1-20, 1,5,9-12), or a title");
     command->add_flag("--solve", options->solve, "also search each level for a solution");
     addSolveOptions(command, options);
     addShard(command, options);
@@ -178,8 +196,8 @@ static void addRender(CLI::App& app, RenderOptions* render) {
         "nothing is written.");
     command->add_option("INPUT", render->input, "a world file or a text collection")->required()->type_name("");
     command->add_option("-o,--output", render->output, "the PNG file to write")->required()->type_name("FILE");
-    command->add_option("--level", render->level, "the level: its number from 1, or its title")
-        ->type_name("N|TITLE");
+    static bool renderLevelGiven = false;
+    addLevelTo(command, &render->level, &renderLevelGiven, "the level: its number from 1, or its title", "N|TITLE");
     auto whole = [](const char* option, long low, long high, const char* unit, int* out) {
         return [=](const std::string& value) {
             bool isWhole = false;
@@ -239,7 +257,8 @@ static void addSolve(CLI::App& app, Options* options) {
         "way end 'unknown after S s, K positions (interrupted)', the rest have\n"
         "none, and the exit status is 3.");
     command->add_option("INPUT", options->inputs, "world files and text collections")->required()->type_name("");
-    addLevel(command, options, "only this level of each input: its number from 1, or its title");
+    addLevels(command, options,
+              "only these levels of each input: numbers from 1 and ranges (3, 1-20, 1,5,9-12), or a title");
     addSolveOptions(command, options);
     CLI::Option* optimal = command->add_option_function<std::string>(
         "--optimal",

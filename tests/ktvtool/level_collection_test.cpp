@@ -102,4 +102,27 @@ TEST(LevelCollection, SelectsByNumberOrTitle) {
     EXPECT_EQ("no level 5: the text holds 4 levels", error);
     EXPECT_TRUE(selectLevels(levels, "Missing", &error).empty());
     EXPECT_EQ("no level is titled \"Missing\" among the 4 levels of the text", error);
+
+    const struct {
+        const char* selector;
+        std::vector<int> numbers;  // empty: refused with the error
+        const char* error;
+    } lists[] = {
+        {"1-3", {1, 2, 3}, ""},
+        {"4,1-2", {4, 1, 2}, ""},
+        {"2, 1-3 ,2", {2, 1, 3}, ""},
+        {"3-5", {}, "no level 5: the text holds 4 levels"},
+        {"3-1", {}, "'3-1' is no level number or range N-M (from 1, N at most M)"},
+        {"0", {}, "'0' is no level number or range N-M (from 1, N at most M)"},
+        {"1,,2", {}, "'' is no level number or range N-M (from 1, N at most M)"},
+        {"1-", {}, "'1-' is no level number or range N-M (from 1, N at most M)"},
+    };
+    for (const auto& list : lists) {
+        error.clear();
+        std::vector<int> numbers;
+        for (const TextLevel* level : selectLevels(levels, list.selector, &error))
+            numbers.push_back(level->number);
+        EXPECT_EQ(list.numbers, numbers) << list.selector;
+        EXPECT_EQ(list.error, error) << list.selector;
+    }
 }
