@@ -1,6 +1,6 @@
 // A long editing run must not touch the heap: the counting allocator below
-// replaces the program-wide one in this test binary only (under
-// AddressSanitizer, the sanitizer's allocator counts for it).
+// replaces the program-wide one in this test binary only (under a
+// sanitizer, the sanitizer's allocator counts for it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,8 +14,8 @@
 static bool counting;
 static long allocations;
 
-#ifdef __SANITIZE_ADDRESS__
-// Under AddressSanitizer the heap is the sanitizer's own: a malloc of ours
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Under a sanitizer the heap is the sanitizer's own: a malloc of ours
 // would hand it blocks it never made. It counts through its hooks instead.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
                                                          void (*onFree)(const volatile void*));
@@ -50,7 +50,7 @@ void operator delete(void* block, size_t) noexcept { free(block); }
 
 TEST(Allocation, NothingIsAllocatedWhileEditing) {
     startProgram();
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     ASSERT_NE(0, __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree));
 #endif
     counting = true;
