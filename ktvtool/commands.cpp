@@ -1,12 +1,14 @@
 #include "commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "files.h"
 #include "level_collection.h"
 #include "level_text.h"
+#include "pack_solutions.h"
 #include "world/world_file.h"
 #include "world_report.h"
 
@@ -129,6 +131,8 @@ std::string outputsProblem(const std::string& command, const Options& options) {
         outputs.push_back({options.output, options.inputs});
     if (!options.stats.empty())
         outputs.push_back({options.stats, options.inputs});
+    if (!options.into.empty())
+        outputs.push_back({options.into, options.inputs});
     for (const Output& output : outputs) {
         // "-o=x.png" reads as -o with the value "=x.png".
         if (!output.path.empty() && output.path[0] == '=')
@@ -303,7 +307,82 @@ int importCommand(const Options& options) {
     return 0;
 }
 
+namespace {
+
+// The number of the level a PlayLevel's place names, SOURCE:N.
+int levelNumber(const PlayLevel& level) { return atoi(level.where.c_str() + level.where.rfind(':') + 1); }
+
+bool shorter(const Replay& a, const Replay& b, SolveMetric metric) {
+    if (metric == METRIC_PUSHES)
+        return a.pushes != b.pushes ? a.pushes < b.pushes : a.moves < b.moves;
+    return a.moves != b.moves ? a.moves < b.moves : a.pushes < b.pushes;
+}
+
+// solve --into: the pack written again with each solution found, a
+// solution it holds kept when it is no longer, and said.
+int solveInto(const Options& options) {
+    const std::string& input = options.inputs[0];
+    std::string text, error;
+    if (options.inputs.size() != 1 || input == "-") {
+        fail("--into writes one pack again: give it one text file");
+        return 2;
+    }
+    if (!readText(input, &text)) {
+        fail(input + ": cannot be read");
+        return 2;
+    }
+    if (looksLikeWorldFile(input, text)) {
+        fail(input + ": a world file; --into writes a text pack, which 'export' makes of worlds");
+        return 2;
+    }
+    std::vector<TextLevel> levels = readLevelCollection(text);
+    std::vector<PlayLevel> chosen;
+    if (!readPlayLevels(input, options.hasLevel ? &options.level : nullptr, &chosen, &error)) {
+        fail(error);
+        return 2;
+    }
+    std::vector<PlayLevel> mine;
+    for (size_t i = 0; i < chosen.size(); ++i)
+        if (inShard(options.shard, long(i) + 1))
+            mine.push_back(chosen[i]);
+    std::vector<SolveResult> results;
+    int status = printSolutions(mine, options.solving, options.stats.empty() ? nullptr : options.stats.c_str(),
+                                &results);
+    std::vector<std::string> solutions(levels.size());
+    int written = 0;
+    for (size_t i = 0; i < mine.size() && i < results.size(); ++i) {
+        const TextLevel& level = levels[size_t(levelNumber(mine[i]) - 1)];
+        if (results[i].outcome != SOLVE_SOLVED)
+            continue;
+        Replay found = replaySolution(level.rows, results[i].solution);
+        if (!level.solution.empty()) {
+            Replay held = replayGiven(level.rows, level.solution);
+            if (held.solved && !shorter(found, held, options.solving.metric)) {
+                if (shorter(held, found, options.solving.metric))
+                    note(mine[i].where + ": the pack's solution (" + std::to_string(held.pushes) + " pushes, " +
+                         std::to_string(held.moves) + " moves) is kept: shorter than the one found");
+                continue;
+            }
+            if (!held.solved)
+                note(mine[i].where + ": the pack's solution does not solve the level; the one found replaces it");
+        }
+        solutions[size_t(level.number - 1)] = results[i].solution;
+        ++written;
+    }
+    if (!writeText(options.into, packWithSolutions(text, levels, solutions))) {
+        fail(options.into + ": cannot be written; nothing was changed");
+        return 1;
+    }
+    note(options.into + ": the pack with " + std::to_string(written) + (written == 1 ? " solution" : " solutions") +
+         " written in");
+    return status;
+}
+
+}  // namespace
+
 int solveCommand(const Options& options) {
+    if (!options.into.empty())
+        return solveInto(options);
     std::vector<PlayLevel> levels;
     bool unreadable = false;
     std::string error;
@@ -357,7 +436,66 @@ bool readLevelAndMoves(const Options& options, PlayLevel* level, std::string* mo
 
 }  // namespace
 
+namespace {
+
+// verify and optimize without moves: the solutions the pack holds, level by
+// level. Each level (of --level, if given) gets its line; the exit status
+// is 1 when any has none or one that does not solve it.
+int eachHeldSolution(const Options& options, bool optimize) {
+    const std::string& input = options.inputs[0];
+    std::string text, error;
+    if (!readText(input, &text)) {
+        fail(input + ": cannot be read");
+        return 2;
+    }
+    std::vector<TextLevel> levels = readLevelCollection(text);
+    if (looksLikeWorldFile(input, text) || levels.empty()) {
+        fail(input + ": " + (levels.empty() ? "no board in the text" : "a world file holds no solution") +
+             "; give the moves");
+        return 2;
+    }
+    std::vector<const TextLevel*> chosen;
+    for (const TextLevel& level : levels)
+        chosen.push_back(&level);
+    if (options.hasLevel && (chosen = selectLevels(levels, options.level, &error)).empty()) {
+        fail(input + ": " + error);
+        return 2;
+    }
+    int status = 0;
+    std::vector<std::string> shortened(levels.size());
+    for (const TextLevel* level : chosen) {
+        PlayLevel play = {input + ":" + std::to_string(level->number), level->rows, level->problem};
+        if (!level->problem.empty()) {
+            printf("%s: %s\n", play.where.c_str(), level->problem.c_str());
+            status = 1;
+        } else if (level->solution.empty()) {
+            printf("%s: no solution in the pack\n", play.where.c_str());
+            status = 1;
+        } else if (optimize) {
+            status |= printOptimized(play, level->solution, options.solving, &shortened[size_t(level->number - 1)]);
+        } else {
+            status |= printReplay(play, level->solution);
+        }
+    }
+    if (optimize && !options.into.empty()) {
+        if (!writeText(options.into, packWithSolutions(text, levels, shortened))) {
+            fail(options.into + ": cannot be written; nothing was changed");
+            return 1;
+        }
+        int written = 0;
+        for (const std::string& solution : shortened)
+            written += !solution.empty();
+        note(options.into + ": the pack with " + std::to_string(written) +
+             (written == 1 ? " solution" : " solutions") + " made shorter written in");
+    }
+    return status;
+}
+
+}  // namespace
+
 int verifyCommand(const Options& options) {
+    if (options.moves.empty())
+        return eachHeldSolution(options, false);
     PlayLevel level;
     std::string moves;
     if (!readLevelAndMoves(options, &level, &moves))
@@ -366,6 +504,12 @@ int verifyCommand(const Options& options) {
 }
 
 int optimizeCommand(const Options& options) {
+    if (options.moves.empty())
+        return eachHeldSolution(options, true);
+    if (!options.into.empty()) {
+        fail("--into writes the pack's own solutions made shorter: give no moves");
+        return 2;
+    }
     PlayLevel level;
     std::string moves;
     if (!readLevelAndMoves(options, &level, &moves))

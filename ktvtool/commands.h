@@ -29,6 +29,7 @@ struct Options {
     bool solve = false;
     SolveSettings solving = defaultSolveSettings();
     std::string stats;      // empty: no table
+    std::string into;       // a copy of the pack with the solutions written in; empty: none
     Shard shard;
     std::string moves;      // LURD, or @FILE
     RenderOptions render;   // render reads its own

@@ -221,6 +221,55 @@ void assignTitles(const std::vector<Gap>& gaps, TitleKind kind, std::vector<Text
     }
 }
 
+// "Solution", "Solution (moves)", "Solution (pushes)", with or without a
+// colon, and moves after it on the same line or not.
+bool isSolutionHeader(const std::string& line, std::string* rest) {
+    std::string text = trimmed(line);
+    if (!startsWithNoCase(text, "solution"))
+        return false;
+    text = trimmed(text.substr(8));
+    for (const char* metric : {"(moves)", "(pushes)"})
+        if (startsWithNoCase(text, metric))
+            text = trimmed(text.substr(strlen(metric)));
+    if (!text.empty() && text[0] == ':')
+        text = trimmed(text.substr(1));
+    *rest = text;
+    return text.empty() || text.find_first_not_of("lurdLURD0123456789() ") == std::string::npos;
+}
+
+bool isMovesLine(const std::string& line) {
+    return !line.empty() && line.find_first_not_of("lurdLURD0123456789() \t") == std::string::npos &&
+           line.find_first_of("lurdLURD") != std::string::npos;
+}
+
+// The lines after a board, up to the next: where its notes end, and its
+// Solution section if it has one. In the gap before the next board, the
+// lines that touch that board are its own.
+void readSolutionSection(const Gap& gap, bool last, TextLevel* level) {
+    level->notesEnd = level->lastLine;
+    size_t touching = 0;
+    while (touching < gap.lines.size() && !gap.lines[touching].text.empty() &&
+           gap.lines[touching].number == level->notesEnd + 1)
+        level->notesEnd = gap.lines[touching++].number;
+    // Lines running on into the next board without a blank belong to it.
+    if (!last && touching == gap.lines.size())
+        level->notesEnd = level->lastLine;
+    for (size_t i = 0; i < gap.lines.size(); ++i) {
+        std::string rest;
+        if (!isSolutionHeader(gap.lines[i].text, &rest))
+            continue;
+        level->solutionFirst = level->solutionLast = gap.lines[i].number;
+        level->solution = rest;
+        for (size_t k = i + 1; k < gap.lines.size() && isMovesLine(gap.lines[k].text) &&
+                               gap.lines[k].number == level->solutionLast + 1;
+             ++k) {
+            level->solution += (level->solution.empty() ? "" : "\n") + gap.lines[k].text;
+            level->solutionLast = gap.lines[k].number;
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 std::vector<TextLevel> readLevelCollection(const std::string& text) {
@@ -248,7 +297,7 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
             ++i;
             continue;
         }
-        TextLevel level = {int(levels.size()) + 1, line.number, "", {}, "", ""};
+        TextLevel level = {int(levels.size()) + 1, line.number, "", {}, "", "", 0, 0, 0, 0};
         size_t end = i;
         bool wall = false;
         for (; end < lines.size() && (isBoardRow(lines[end].text) || isMistypedRow(lines[end].text)); ++end) {
@@ -267,10 +316,13 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
             i = end;
             continue;
         }
+        level.lastLine = lines[end - 1].number;
         levels.push_back(level);
         gaps.emplace_back();
         i = end;
     }
+    for (size_t k = 0; k < levels.size(); ++k)
+        readSolutionSection(gaps[k + 1], k + 1 == levels.size(), &levels[k]);
 
     for (TitleKind kind : {TITLE_LINE, SEMICOLON_LINE})
         assignTitles(gaps, kind, &levels);

@@ -19,6 +19,9 @@ struct TextLevel {
     std::vector<std::string> rows;  // board rows, run-lengths and '|' expanded, floor as ' ', '+' kept
     std::string problem;            // empty when readable; else why not (line and column)
     std::string solution;           // the moves of a "Solution" section after the board, as written; may be empty
+    int lastLine;                   // line of its last board row
+    int notesEnd;                   // last of the lines that touch the board after it (title, comments), else lastLine
+    int solutionFirst, solutionLast;  // lines of its Solution section, header included; 0 when it has none
 };
 
 // Every board of the text, in order. Rows keep their leading floor and

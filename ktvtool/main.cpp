@@ -57,6 +57,7 @@ static void addLevelTo(CLI::App* command, std::string* level, bool* hasLevel, co
         what)
         ->type_name(type)
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -290,6 +291,9 @@ static void addSolve(CLI::App& app, Options* options) {
         },
         "also a table of each level's time, positions and peak memory, for benchmarks")
         ->type_name("FILE");
+    command->add_option("--into", options->into,
+                        "also the pack again, each solution found written under its level (a shorter one it holds kept)")
+        ->type_name("FILE");
     addShard(command, options);
 }
 
@@ -298,12 +302,16 @@ static void addVerify(CLI::App& app, Options* options) {
         "Replays the moves (given, or read from FILE) on the level: 'SOURCE:N:\n"
         "solved, P pushes, M moves' and exit status 0, or where and why they fail\n"
         "(a wall, a box that cannot move, goals left...) and exit status 1. A text\n"
-        "of several levels needs --level.");
+        "of several levels needs --level. Moves may carry counts ('3r2U', '2(ul)'),\n"
+        "be in either case (a move pushes when a box is in its way) and run over\n"
+        "lines. With no moves, each solution the pack holds (a 'Solution' line\n"
+        "under a level, the moves after it) is replayed, one line a level, and a\n"
+        "level without one is said; exit status 1 when any fails or is missing.");
     addOneInput(command, options, "INPUT", "a world file or a text collection");
-    command->add_option("MOVES", options->moves, "the moves as LURD, or @FILE to read them from FILE")
-        ->required()
+    command->add_option("MOVES", options->moves,
+                        "the moves as LURD, or @FILE to read them from FILE; none: each solution the pack holds")
         ->type_name("");
-    addLevel(command, options, "the level: its number from 1, or its title");
+    addLevels(command, options, "the level: its number from 1, or its title; without moves, a list (1-20, 1,5,9-12)");
 }
 
 static void addOptimize(CLI::App& app, Options* options) {
@@ -316,12 +324,17 @@ static void addOptimize(CLI::App& app, Options* options) {
         "  SOURCE:N: from P pushes, M moves to P' pushes, M' moves: LURD\n"
         "  SOURCE:N: nothing shorter found than P pushes, M moves: LURD\n"
         "Moves that do not solve the level get verify's line and exit status 1.\n"
-        "Ctrl-C stops it early with the best found so far.");
+        "Ctrl-C stops it early with the best found so far. With no moves, each\n"
+        "solution the pack holds is shortened in turn (--time-limit each), and\n"
+        "with --into the pack is written again with them in place.");
     addOneInput(command, options, "INPUT", "a world file or a text collection");
-    command->add_option("MOVES", options->moves, "the moves as LURD, or @FILE to read them from FILE")
-        ->required()
+    command->add_option("MOVES", options->moves,
+                        "the moves as LURD, or @FILE to read them from FILE; none: each solution the pack holds")
         ->type_name("");
-    addLevel(command, options, "the level: its number from 1, or its title");
+    addLevels(command, options, "the level: its number from 1, or its title; without moves, a list (1-20, 1,5,9-12)");
+    command->add_option("--into", options->into,
+                        "with no moves: also the pack again, each solution made shorter written in its place")
+        ->type_name("FILE");
     command->add_option_function<std::string>(
         "--metric",
         [options](const std::string& value) {

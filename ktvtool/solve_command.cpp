@@ -309,10 +309,13 @@ bool readSolveSetting(const std::string& option, const char* value, SolveSetting
     return true;
 }
 
-int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings, const char* statsPath) {
+int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings, const char* statsPath,
+                   std::vector<SolveResult>* results) {
     Batch batch;
     batch.print = printLine;
     runBatch(batch, levels, settings);
+    if (results)
+        *results = batch.results;
     if (!statsPath)
         return batch.status;
     static const char* const ANSWERS[] = {"solved", "no-solution", "unknown", "unreadable"};
@@ -382,7 +385,8 @@ int printReplay(const PlayLevel& level, const std::string& moves) {
     return replay.solved ? 0 : 1;
 }
 
-int printOptimized(const PlayLevel& level, const std::string& given, const SolveSettings& settings) {
+int printOptimized(const PlayLevel& level, const std::string& given, const SolveSettings& settings,
+                   std::string* shortened) {
     Replay replay = replayGiven(level.rows, given);
     if (!replay.solved)
         return printReplay(level, given);
@@ -403,8 +407,11 @@ int printOptimized(const PlayLevel& level, const std::string& given, const Solve
     if (result.pushes == result.given.pushes && result.moves == result.given.moves)
         printf("%s: nothing shorter found than %d pushes, %d moves: %s\n", level.where.c_str(), result.pushes,
                result.moves, result.solution.c_str());
-    else
+    else {
         printf("%s: from %d pushes, %d moves to %d pushes, %d moves: %s\n", level.where.c_str(),
                result.given.pushes, result.given.moves, result.pushes, result.moves, result.solution.c_str());
+        if (shortened)
+            *shortened = result.solution;
+    }
     return 0;
 }

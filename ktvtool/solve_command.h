@@ -43,7 +43,9 @@ bool readSolveSetting(const std::string& option, const char* value, SolveSetting
 // status of solve: 0 all solved, 1 any proved unsolvable, 3 any unknown, 2
 // any level unreadable. With a stats path, also a table there for
 // benchmarks: level, answer, seconds, positions, peak bytes of the search.
-int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings, const char* statsPath);
+// With results, each level's result is also handed back.
+int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings, const char* statsPath,
+                   std::vector<SolveResult>* results = nullptr);
 
 // What check --solve reports of each level, empty for one solved.
 std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
@@ -69,4 +71,7 @@ int printReplay(const PlayLevel& level, const std::string& moves);
 
 // optimize's line: the solution shortened in settings.metric within
 // settings.seconds, or verify's line and 1 when the moves do not solve it.
-int printOptimized(const PlayLevel& level, const std::string& moves, const SolveSettings& settings);
+// With shortened, the solution printed is also handed back when it is
+// shorter than the one given.
+int printOptimized(const PlayLevel& level, const std::string& moves, const SolveSettings& settings,
+                   std::string* shortened = nullptr);

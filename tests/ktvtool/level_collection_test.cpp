@@ -3,6 +3,7 @@
 
 #include "ktvtool/files.h"
 #include "ktvtool/level_collection.h"
+#include "ktvtool/pack_solutions.h"
 
 static std::vector<TextLevel> readFixture(const char* name) {
     std::string text;
@@ -125,4 +126,43 @@ TEST(LevelCollection, SelectsByNumberOrTitle) {
         EXPECT_EQ(list.numbers, numbers) << list.selector;
         EXPECT_EQ(list.error, error) << list.selector;
     }
+}
+
+// Solutions travel with their levels as the common level programs write
+// them: under the board and its notes, a "Solution" line, the moves on the
+// lines after, in any spelling; and a pack written with solutions keeps
+// every other byte.
+TEST(LevelCollection, ReadsAndWritesTheSolutionsAPackHolds) {
+    const std::string text =
+        "; Header\r\n\r\n"
+        "#####\r\n#@$.#\r\n#####\r\nTitle: One\r\nAuthor: Me\r\nSolution (moves)\r\nrR\r\n\r\n"
+        "; Two\r\n######\r\n#@ $.#\r\n######\r\nsolution: r2R\r\n\r\n"
+        "######\r\n#@ $.#\r\n#  $.#\r\n######\r\nTitle: Three\r\nSolution\r\nrRlld\r\nrR\r\n\r\n"
+        "#####\r\n#@$.#\r\n#####\r\nTitle: Four\r\n";
+    std::vector<TextLevel> levels = readLevelCollection(text);
+    ASSERT_EQ(4u, levels.size());
+    EXPECT_EQ("rR", levels[0].solution);
+    EXPECT_EQ("r2R", levels[1].solution);
+    EXPECT_EQ("rRlld\nrR", levels[2].solution);
+    EXPECT_EQ("", levels[3].solution);
+    EXPECT_EQ("Three", levels[2].title);
+
+    // Nothing given: the text comes back byte for byte.
+    EXPECT_EQ(text, packWithSolutions(text, levels, std::vector<std::string>(4)));
+    std::string written = packWithSolutions(text, levels, {"", "rRR", "", "R"});
+    EXPECT_EQ(
+        "; Header\r\n\r\n"
+        "#####\r\n#@$.#\r\n#####\r\nTitle: One\r\nAuthor: Me\r\nSolution (moves)\r\nrR\r\n\r\n"
+        "; Two\r\n######\r\n#@ $.#\r\n######\r\nSolution\r\nrRR\r\n\r\n"
+        "######\r\n#@ $.#\r\n#  $.#\r\n######\r\nTitle: Three\r\nSolution\r\nrRlld\r\nrR\r\n\r\n"
+        "#####\r\n#@$.#\r\n#####\r\nTitle: Four\r\nSolution\r\nR\r\n",
+        written);
+    std::vector<TextLevel> again = readLevelCollection(written);
+    ASSERT_EQ(4u, again.size());
+    EXPECT_EQ("rRR", again[1].solution);
+    EXPECT_EQ("R", again[3].solution);
+    EXPECT_EQ("Two", again[1].title);
+    // The last line without its line break gets one before the new lines.
+    std::string open = "#####\n#@$.#\n#####";
+    EXPECT_EQ("#####\n#@$.#\n#####\nSolution\nR\n", packWithSolutions(open, readLevelCollection(open), {"R"}));
 }

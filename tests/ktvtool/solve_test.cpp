@@ -87,6 +87,13 @@ TEST_F(Solve, VerifyReplaysAndSaysWhereMovesFail) {
     }
     writeFile(folder + "/moves.txt", Bytes{'r', 'R', '\n', 'R', '\n'});
     EXPECT_EQ(ktvtool("verify " + PACK + " --level 1 @" + folder + "/moves.txt").status, 0);
+    // Nesting without end is refused where it passes any solution's, not
+    // followed down until the stack runs out.
+    writeFile(folder + "/nested.txt", Bytes(100000, '('));
+    ToolRun nested = ktvtool("verify " + PACK + " --level 1 @" + folder + "/nested.txt");
+    EXPECT_EQ(nested.status, 1);
+    EXPECT_EQ(nested.out,
+              PACK + ":1: not solved: the moves cannot be read: character 101: groups nested more than 100 deep\n");
     ToolRun several = ktvtool("verify " + PACK + " rRR");
     EXPECT_EQ(several.status, 2);
     EXPECT_NE(several.err.find("the text holds 4 levels: pick one with --level N"), std::string::npos);
@@ -207,4 +214,54 @@ TEST_F(Solve, OptimalLinesSayWhatWasProved) {
     ToolRun broken = ktvtool("optimize " + level + " ul");
     EXPECT_EQ(broken.out, level + ":1: not solved: move 2 cannot be made: a wall\n");
     EXPECT_EQ(broken.status, 1);
+}
+
+// A pack keeps its solutions: solve --into writes each one found under its
+// level, keeps one the pack holds when it is shorter and says so, and verify
+// then checks every level from the pack alone.
+TEST_F(Solve, APackKeepsItsSolutionsThroughIntoAndVerify) {
+    const std::string pack = folder + "/pack.txt";
+    const std::string shortSix =
+        "ulldllllulDulldRRRRRRdrrruullDurrddlLLLulllllddrUluRRRRRRdrrruullDurrddlLLulllllddrUluRRRRRdrrruullDurrddlL";
+    const std::string text =
+        "; A level it solves\n#######\n#@ $ .#\n#######\nSolution\nr l r R R\n\n"
+        "; Six, with a short solution\n"
+        "###### #####\n#    ###   #\n# $$     #@#\n# $ #...   #\n#   ########\n#####\n"
+        "Solution\n" + shortSix + "\n\n"
+        "; No solution\n#####\n#@$ #\n#. ##\n####\n";
+    writeFile(pack, Bytes(text.begin(), text.end()));
+    // Microban 6's board, from the collection, and a short solution of it.
+    ToolRun board = ktvtool("verify " + pack + " --level 2");
+    ASSERT_EQ(0, board.status) << board.out << board.err;
+
+    ToolRun solve = ktvtool("solve " + pack + " --into " + folder + "/with.txt");
+    EXPECT_EQ(1, solve.status) << solve.out << solve.err;
+    std::vector<std::string> lines = linesOf(solve.out);
+    ASSERT_EQ(3u, lines.size()) << solve.out;
+    EXPECT_EQ(pack + ":1: solved, 2 pushes, 3 moves: rRR", lines[0]);
+    EXPECT_EQ(pack + ":3: no solution", lines[2]);
+    int foundMoves = atoi(lines[1].c_str() + lines[1].find(" pushes, ") + 9);
+    if (foundMoves > 107)
+        EXPECT_NE(std::string::npos, solve.err.find(pack + ":2: the pack's solution (29 pushes, 107 moves) is kept"))
+            << solve.err;
+    Bytes input = readFile(pack);
+    EXPECT_EQ(text, std::string(input.begin(), input.end()));
+
+    ToolRun verify = ktvtool("verify " + folder + "/with.txt");
+    EXPECT_EQ(1, verify.status);
+    lines = linesOf(verify.out);
+    ASSERT_EQ(3u, lines.size()) << verify.out;
+    EXPECT_EQ(folder + "/with.txt:1: solved, 2 pushes, 3 moves", lines[0]);
+    EXPECT_EQ(0u, lines[1].rfind(folder + "/with.txt:2: solved, 29 pushes, ", 0)) << lines[1];
+    EXPECT_LE(atoi(lines[1].c_str() + lines[1].find(" pushes, ") + 9), 107);
+    EXPECT_EQ(folder + "/with.txt:3: no solution in the pack", lines[2]);
+    Bytes with = readFile(folder + "/with.txt");
+    std::string written(with.begin(), with.end());
+    EXPECT_EQ(0u, written.find("; A level it solves\n#######\n#@ $ .#\n#######\nSolution\nrRR\n\n; Six")) << written;
+    EXPECT_NE(std::string::npos, written.find("\n; No solution\n#####\n#@$ #\n#. ##\n####\n"));
+
+    // Written again over itself it is refused; into a copy, nothing changes.
+    EXPECT_EQ(1, ktvtool("solve " + folder + "/with.txt --into " + folder + "/with.txt").status);
+    EXPECT_EQ(1, ktvtool("solve " + folder + "/with.txt --into " + folder + "/again.txt").status);
+    EXPECT_EQ(with, readFile(folder + "/again.txt"));
 }
