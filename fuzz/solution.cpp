@@ -1,7 +1,8 @@
-// The solution reader: a level and the moves of a solution, as verify and
-// optimize take them, replayed; the verdict is held against the moves
-// themselves, and a solution that replays is read again on the solver's
-// own board and spelled anew by the solver, which must replay too.
+// The solution reader: a level and the moves of a solution, read as verify
+// and optimize read them (counts, groups, either case) and replayed, and
+// replayed as the solver's own notation too; each verdict is held against
+// the moves themselves, and a solution that replays is read again on the
+// solver's own board and spelled anew by the solver, which must replay too.
 //
 // An input is the level's text, then '!', then the moves: the first level
 // of the text is played.
@@ -14,6 +15,7 @@
 
 #include "fuzz/check.h"
 #include "ktvtool/level_collection.h"
+#include "ktvtool/moves_text.h"
 #include "solver/board.h"
 #include "solver/optimizer.h"
 #include "solver/verify.h"
@@ -83,6 +85,69 @@ void checkSolved(const std::vector<std::string>& rows, const std::string& moves,
     FUZZ_CHECK(optimized.moves <= replay.moves);
 }
 
+// The replay of the moves as they are, spacing and all: what the verdict
+// says must be what the moves did.
+void checkReplay(const std::vector<std::string>& rows, const std::string& moves, bool anyCase) {
+    int count = 0;
+    for (char c : moves)
+        count += !isSpacing(c);
+    int players = 0;
+    for (const std::string& row : rows)
+        players += int(std::count(row.begin(), row.end(), '@') + std::count(row.begin(), row.end(), '+'));
+
+    Replay replay = replaySolution(rows, moves, anyCase);
+    FUZZ_CHECK(replay.solved == replay.why.empty());
+    FUZZ_CHECK(replay.pushes >= 0 && replay.pushes <= replay.moves);
+    FUZZ_CHECK(replay.brokenAt >= 0 && replay.brokenAt <= count);
+    if (players != 1) {
+        FUZZ_CHECK(!replay.solved && replay.brokenAt == 0 && replay.moves == 0);
+        return;
+    }
+    if (replay.brokenAt > 0) {
+        // Every move before the one that broke was made.
+        FUZZ_CHECK(replay.moves == replay.brokenAt - 1);
+        Replay before = replaySolution(rows, firstMoves(moves, replay.brokenAt), anyCase);
+        FUZZ_CHECK(before.brokenAt == 0 && before.moves == replay.moves && before.pushes == replay.pushes);
+        return;
+    }
+    FUZZ_CHECK(replay.moves == count);
+    if (replay.solved && !anyCase)
+        checkSolved(rows, moves, replay);
+}
+
+// The moves as a designer writes them, read into plain LURD: read that way
+// by the replay, which takes a letter's case for what the board says, they
+// are played as the moves of the solver's notation that it hands back.
+void checkWritten(const std::vector<std::string>& rows, const std::string& text) {
+    std::string moves, error;
+    if (!readMovesText(text, &moves, &error)) {
+        FUZZ_CHECK(!error.empty());
+        return;
+    }
+    FUZZ_CHECK(moves.find_first_not_of("lurdLURD") == std::string::npos);
+    // A count may make millions of moves of a short text: too slow to play
+    // over and over for each input, and nothing a shorter one does not show.
+    if (moves.size() > 100000)
+        return;
+    if (text.find_first_not_of("lurdLURD \t\r\n") == std::string::npos) {
+        std::string plain;
+        for (char c : text)
+            if (!isSpacing(c))
+                plain += c;
+        FUZZ_CHECK(moves == plain);
+    }
+    checkReplay(rows, moves, true);
+    Replay replay = replaySolution(rows, moves, true);
+    FUZZ_CHECK(int(replay.played.size()) == replay.moves);
+    for (int i = 0; i < replay.moves; ++i)
+        FUZZ_CHECK(tolower(replay.played[i]) == tolower(moves[i]));
+    Replay strict = replaySolution(rows, replay.played);
+    FUZZ_CHECK(strict.moves == replay.moves && strict.pushes == replay.pushes);
+    FUZZ_CHECK(strict.solved == replay.solved && strict.brokenAt == 0);
+    if (replay.solved)
+        checkSolved(rows, replay.played, replay);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -95,30 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const std::vector<std::string>& rows = levels[0].rows;
     std::string moves = input.substr(mark + 1);
-    int count = 0;
-    for (char c : moves)
-        count += !isSpacing(c);
-    int players = 0;
-    for (const std::string& row : rows)
-        players += int(std::count(row.begin(), row.end(), '@') + std::count(row.begin(), row.end(), '+'));
-
-    Replay replay = replaySolution(rows, moves);
-    FUZZ_CHECK(replay.solved == replay.why.empty());
-    FUZZ_CHECK(replay.pushes >= 0 && replay.pushes <= replay.moves);
-    FUZZ_CHECK(replay.brokenAt >= 0 && replay.brokenAt <= count);
-    if (players != 1) {
-        FUZZ_CHECK(!replay.solved && replay.brokenAt == 0 && replay.moves == 0);
-        return 0;
-    }
-    if (replay.brokenAt > 0) {
-        // Every move before the one that broke was made.
-        FUZZ_CHECK(replay.moves == replay.brokenAt - 1);
-        Replay before = replaySolution(rows, firstMoves(moves, replay.brokenAt));
-        FUZZ_CHECK(before.brokenAt == 0 && before.moves == replay.moves && before.pushes == replay.pushes);
-        return 0;
-    }
-    FUZZ_CHECK(replay.moves == count);
-    if (replay.solved)
-        checkSolved(rows, moves, replay);
+    checkReplay(rows, moves, false);
+    checkWritten(rows, moves);
     return 0;
 }

@@ -8,6 +8,10 @@ namespace {
 // Far beyond any solution, and small enough that a mistyped count cannot
 // take the machine's memory.
 const size_t LARGEST_MOVES = 10000000;
+// Far deeper than anyone nests groups, and shallow enough that a text of
+// nothing but '(' cannot run a reader that goes down a call a group out of
+// stack, the Windows program's megabyte least of all.
+const int DEEPEST_GROUPS = 100;
 
 struct Reader {
     const std::string& text;
@@ -51,6 +55,8 @@ bool readRun(Reader& r, std::string* out, int depth) {
         }
         std::string unit;
         if (c == '(') {
+            if (depth == DEEPEST_GROUPS)
+                return refuse(r, "groups nested more than " + std::to_string(DEEPEST_GROUPS) + " deep");
             ++r.at;
             if (!readRun(r, &unit, depth + 1))
                 return false;
