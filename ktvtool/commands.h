@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render_command.h"
+#include "report_command.h"
 #include "solve_command.h"
 
 // Of all the levels a run holds, in order, the 1-based positions P with
@@ -33,6 +34,7 @@ struct Options {
     Shard shard;
     std::string moves;      // LURD, or @FILE
     RenderOptions render;   // render reads its own
+    ReportOptions report;   // and report what is its alone
 };
 
 // Why the outputs the command line names cannot be written, said before

@@ -355,6 +355,42 @@ static void addOptimize(CLI::App& app, Options* options) {
         ->type_name("SECONDS");
 }
 
+static void addReport(CLI::App& app, Options* options) {
+    CLI::App* command = addCommand(app, "report", "one HTML page of a pack: every level drawn, its answer, its solution played",
+        "Writes one self-contained HTML page of the levels of world files and text\n"
+        "collections: a header with the pack's name, the summary (levels, solved,\n"
+        "no solution, unknown, problems, the time taken) and the settings, then a\n"
+        "card a level: its picture, size and boxes, its answer as solve finds it,\n"
+        "check's problems, and for a solved level its solution, played on the\n"
+        "board on a click and written out to copy. The cards sort by number,\n"
+        "answer, positions searched or pushes. The pictures, style and script are\n"
+        "inside the page: it opens from a disk, with no network.\n"
+        "With --solutions, a level whose board PACK holds with a Solution section\n"
+        "takes that solution, replayed first, and is not searched; one whose\n"
+        "solution does not solve it says so on its card and is searched.\n"
+        "Exit status 0 when the page was written, 1 when it could not be, 2 for\n"
+        "usage or read errors, 3 when Ctrl-C stopped the solving (the page is\n"
+        "still written, with what was found).");
+    command->add_option("INPUT", options->inputs, "world files and text collections")->required()->type_name("");
+    addOutput(command, options, "the HTML page to write", true);
+    addLevels(command, options, "only these levels of each input: numbers from 1 and ranges (3, 1-20, 1,5,9-12), or a title");
+    addSolveOptions(command, options);
+    command->add_option_function<std::string>(
+        "--optimal",
+        [options](const std::string& value) {
+            if (value != "pushes" && value != "moves")
+                throw refused("--optimal wants pushes or moves, not " + value);
+            options->solving.optimal = true;
+            options->solving.metric = value == "pushes" ? METRIC_PUSHES : METRIC_MOVES;
+        },
+        "the best solutions, proved, as solve --optimal finds them")
+        ->type_name("pushes|moves");
+    command->add_option("--solutions", options->report.solutions, "take the solutions this pack holds for the same boards")
+        ->type_name("PACK");
+    command->add_option("--title", options->report.title, "the page's title (default: the inputs' names)")->type_name("TEXT");
+    options->report.version = VERSION;
+}
+
 static int render(const Options& options) { return renderCommand(options.render); }
 
 struct Dispatch {
@@ -365,6 +401,7 @@ struct Dispatch {
 static const Dispatch COMMANDS[] = {
     {"info", infoCommand},     {"check", checkCommand},   {"export", exportCommand}, {"import", importCommand},
     {"render", render}, {"solve", solveCommand},   {"verify", verifyCommand}, {"optimize", optimizeCommand},
+    {"report", reportCommand},
 };
 
 // The one line a refused command line gets: what was wrong, and where help is.
@@ -408,6 +445,7 @@ int main(int argc, char** argv) {
     addSolve(app, &options);
     addVerify(app, &options);
     addOptimize(app, &options);
+    addReport(app, &options);
 
     std::string where = "ktvtool";
     CLI::App* command = nullptr;
