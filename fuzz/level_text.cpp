@@ -1,6 +1,8 @@
 // The text level reader: any bytes as a collection, then what ktvtool does
-// with each level read (check, import, select, solve), and a level taken
-// as a world and exported again reads back as the same board.
+// with each level read (check, import, select, solve, replay its Solution
+// section), a level taken as a world and exported again reads back as the
+// same board, and the pack with solutions written in reads back as the same
+// levels with those solutions.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,8 @@
 #include "ktvtool/cp1252.h"
 #include "ktvtool/level_collection.h"
 #include "ktvtool/level_text.h"
+#include "ktvtool/moves_text.h"
+#include "ktvtool/pack_solutions.h"
 #include "ktvtool/world_report.h"
 #include "solver/board.h"
 
@@ -20,10 +24,6 @@ std::string trimmed(const std::string& text) {
     if (first == std::string::npos)
         return "";
     return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-bool isNumber(const std::string& text) {
-    return !text.empty() && text.size() < 9 && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // The rows padded with floor to one width, so that two boards compare cell
@@ -88,7 +88,10 @@ void checkLevel(const std::vector<TextLevel>& levels, const TextLevel& level) {
     std::string error;
     std::vector<const TextLevel*> chosen = selectLevels(levels, std::to_string(level.number), &error);
     FUZZ_CHECK(chosen.size() == 1 && chosen[0] == &level);
-    if (!level.title.empty() && !isNumber(level.title)) {
+    chosen = selectLevels(levels, std::to_string(level.number) + "-" + std::to_string(levels.size()), &error);
+    FUZZ_CHECK(chosen.size() == levels.size() - (level.number - 1) && chosen[0] == &level);
+    // A title that reads as a list of numbers is taken as one.
+    if (!level.title.empty() && !isLevelList(level.title)) {
         chosen = selectLevels(levels, level.title, &error);
         FUZZ_CHECK(std::find(chosen.begin(), chosen.end(), &level) != chosen.end());
         if (chosen.size() > 1)
@@ -117,6 +120,25 @@ void checkLevel(const std::vector<TextLevel>& levels, const TextLevel& level) {
     checkRoundTrip(level, characters);
 }
 
+// Solutions written into the pack, one level in two, in the notations a
+// Solution section may hold: the text reads back as the same levels, each
+// with the solution written or the one it had.
+void checkPackWithSolutions(const std::string& text, const std::vector<TextLevel>& levels) {
+    FUZZ_CHECK(packWithSolutions(text, levels, std::vector<std::string>(levels.size())) == text);
+    static const char* const WRITTEN[] = {"lurdLURD", "", "3(ul)R", ""};
+    std::vector<std::string> solutions;
+    for (size_t k = 0; k < levels.size(); ++k)
+        solutions.push_back(WRITTEN[k % 4]);
+    std::vector<TextLevel> again = readLevelCollection(packWithSolutions(text, levels, solutions));
+    FUZZ_CHECK(again.size() == levels.size());
+    for (size_t k = 0; k < levels.size(); ++k) {
+        FUZZ_CHECK(again[k].rows == levels[k].rows);
+        FUZZ_CHECK(again[k].problem == levels[k].problem);
+        FUZZ_CHECK(again[k].title == levels[k].title);
+        FUZZ_CHECK(again[k].solution == (solutions[k].empty() ? levels[k].solution : solutions[k]));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -129,7 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(i == 0 || level.firstLine > levels[i - 1].firstLine);
         size_t bad = 0;
         FUZZ_CHECK(isUtf8(level.title, &bad));
+        std::string error;
         checkLevel(levels, level);
+        std::string moves;
+        error.clear();
+        FUZZ_CHECK(readMovesText(level.solution, &moves, &error) || !error.empty());
     }
+    checkPackWithSolutions(text, levels);
     return 0;
 }

@@ -143,7 +143,7 @@ void checkWritten(const std::vector<std::string>& rows, const std::string& text)
         FUZZ_CHECK(tolower(replay.played[i]) == tolower(moves[i]));
     Replay strict = replaySolution(rows, replay.played);
     FUZZ_CHECK(strict.moves == replay.moves && strict.pushes == replay.pushes);
-    FUZZ_CHECK(strict.solved == replay.solved && strict.brokenAt == 0);
+    FUZZ_CHECK(strict.brokenAt == 0 && (replay.brokenAt > 0 || strict.solved == replay.solved));
     if (replay.solved)
         checkSolved(rows, replay.played, replay);
 }

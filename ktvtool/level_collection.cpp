@@ -12,6 +12,9 @@ namespace {
 struct Line {
     int number;
     std::string text;  // without its line break and trailing blanks
+    // The last line of the text it stands for: itself, or for the line
+    // opening a comment block, the block's "Comment-End:".
+    int last;
 };
 
 std::vector<Line> splitLines(const std::string& text) {
@@ -26,7 +29,8 @@ std::vector<Line> splitLines(const std::string& text) {
             end = text.size();
         std::string line = text.substr(start, end - start);
         line.erase(line.find_last_not_of(" \t") + 1);
-        lines.push_back({++number, line});
+        ++number;
+        lines.push_back({number, line, number});
         start = end + 1;
         if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
             ++start;
@@ -248,9 +252,10 @@ bool isMovesLine(const std::string& line) {
 void readSolutionSection(const Gap& gap, bool last, TextLevel* level) {
     level->notesEnd = level->lastLine;
     size_t touching = 0;
+    // A comment block touching the board is one of its notes, whole.
     while (touching < gap.lines.size() && !gap.lines[touching].text.empty() &&
            gap.lines[touching].number == level->notesEnd + 1)
-        level->notesEnd = gap.lines[touching++].number;
+        level->notesEnd = gap.lines[touching++].last;
     // Lines running on into the next board without a blank belong to it.
     if (!last && touching == gap.lines.size())
         level->notesEnd = level->lastLine;
@@ -287,7 +292,7 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
             while (end < lines.size() && !startsWithNoCase(trimmed(lines[end].text), "comment"))
                 ++end;
             if (end < lines.size() && startsWithNoCase(trimmed(lines[end].text), "comment-end:")) {
-                gaps.back().lines.push_back(line);
+                gaps.back().lines.push_back({line.number, line.text, lines[end].number});
                 i = end + 1;
                 continue;
             }

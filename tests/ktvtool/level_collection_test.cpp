@@ -165,4 +165,10 @@ TEST(LevelCollection, ReadsAndWritesTheSolutionsAPackHolds) {
     // The last line without its line break gets one before the new lines.
     std::string open = "#####\n#@$.#\n#####";
     EXPECT_EQ("#####\n#@$.#\n#####\nSolution\nR\n", packWithSolutions(open, readLevelCollection(open), {"R"}));
+    // A comment block among the notes is one of them, whole: the solution
+    // goes after its end, not into it.
+    std::string commented = "#####\n#@$.#\n#####\nComment:\nby hand\nComment-End:\n";
+    std::string solved = packWithSolutions(commented, readLevelCollection(commented), {"R"});
+    EXPECT_EQ(commented + "Solution\nR\n", solved);
+    EXPECT_EQ("R", readLevelCollection(solved)[0].solution);
 }
