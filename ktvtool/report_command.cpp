@@ -251,7 +251,8 @@ int reportCommand(const Options& options) {
     if (!writeText(options.output, reportPage(pack)))
         return fail(1, options.output + ": cannot be written");
     ReportCounts counts = countAnswers(pack.levels);
-    printf("%s: %d levels, %d solved, %d no solution, %d unknown, %d problems\n", options.output.c_str(),
-           counts.levels, counts.solved, counts.noSolution, counts.unknown, counts.problems);
+    printf("%s: %d %s, %d solved, %d no solution, %d unknown, %d %s\n", options.output.c_str(), counts.levels,
+           counts.levels == 1 ? "level" : "levels", counts.solved, counts.noSolution, counts.unknown, counts.problems,
+           counts.problems == 1 ? "problem" : "problems");
     return pack.interrupted ? 3 : 0;
 }

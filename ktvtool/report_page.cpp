@@ -112,6 +112,12 @@ std::string duration(double seconds) {
     return text;
 }
 
+// A file's name without its folders, as a pack is called by its readers.
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string plural(int count, const char* one, const char* many) {
     return grouped(uint64_t(count)) + " " + (count == 1 ? one : many);
 }
@@ -166,15 +172,17 @@ std::string howLine(const ReportLevel& level, const ReportPack& pack) {
     else if (level.answer == REPORT_SOLVED)
         how = "the first solution found";
     else if (level.answer == REPORT_NO_SOLUTION)
-        how = "every position searched";
+        how = "proved: no position it can reach is solved";
     else if (level.interrupted)
         how = "stopped by Ctrl-C";
     else if (level.memoryFull)
         how = "the search filled its memory";
     else
         how = "the time limit ran out";
-    return how + (how.empty() ? "" : " · ") + duration(level.seconds) + ", " +
-           grouped(level.positions) + (level.positions == 1 ? " position" : " positions");
+    std::string effort = duration(level.seconds);
+    if (level.positions > 0)
+        effort += ", " + grouped(level.positions) + (level.positions == 1 ? " position" : " positions");
+    return how + (how.empty() ? "" : " · ") + effort;
 }
 
 std::string card(const ReportLevel& level, const ReportPack& pack, size_t position) {
@@ -250,9 +258,10 @@ std::string card(const ReportLevel& level, const ReportPack& pack, size_t positi
     if (!level.rows.empty())
         out += std::to_string(columns) + " &times; " + std::to_string(level.rows.size()) + " squares · " +
                plural(boxesOf(level.rows), "box", "boxes") + " · ";
-    out += escaped(level.source) + (level.line > 0 ? ", line " + std::to_string(level.line) : "") + "</p>\n";
+    out += escaped(baseName(level.source)) + (level.line > 0 ? ", line " + std::to_string(level.line) : "") +
+           "</p>\n";
     if (!level.problems.empty()) {
-        out += "<ul class=\"problems\">";
+        out += "<ul class=\"problem-list\">";
         for (const std::string& problem : level.problems)
             out += "<li>" + escaped(problem) + "</li>";
         out += "</ul>\n";
@@ -264,7 +273,7 @@ std::string card(const ReportLevel& level, const ReportPack& pack, size_t positi
 }
 
 std::string summaryItem(const char* name, const std::string& value, const char* label) {
-    return std::string("<li class=\"") + name + "\" data-count=\"" + name + "\"><b>" + value + "</b> " + label +
+    return std::string("<li class=\"count-") + name + "\" data-count=\"" + name + "\"><b>" + value + "</b> " + label +
            "</li>\n";
 }
 

@@ -6,6 +6,7 @@ EDITCRATOVAN_PACKAGES=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
     wine wine32 fonts-wine xvfb x11-utils imagemagick parallel
     clang-14 libclang-rt-14-dev
+    chromium python3-websocket
 )
 
 package_missing() {
