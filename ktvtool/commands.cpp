@@ -1,10 +1,12 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cp1252.h"
 #include "files.h"
 #include "level_collection.h"
 #include "level_text.h"
@@ -75,7 +77,7 @@ bool readPlayLevels(const std::string& input, const std::string* selector, std::
             chosen.push_back(&level);
     }
     for (const TextLevel* level : chosen)
-        out->push_back({input + ":" + std::to_string(level->number), level->rows, level->problem});
+        out->push_back({input + ":" + std::to_string(level->number), level->rows, level->problem, level->title});
     return true;
 }
 
@@ -147,10 +149,54 @@ std::string outputsProblem(const std::string& command, const Options& options) {
 
 bool inShard(const Shard& shard, long position) { return (position - 1) % shard.count == shard.index - 1; }
 
+namespace {
+
+// info of a text: one line a level, for a designer deciding what to take
+// into the editor.
+void infoOfText(const Options& options, const std::string& input, const std::vector<TextLevel>& levels,
+                std::string* out, bool* header) {
+    for (const TextLevel& level : levels) {
+        int width = 0, boxes = 0;
+        for (const std::string& row : level.rows) {
+            width = std::max(width, int(row.size()));
+            boxes += int(std::count(row.begin(), row.end(), '$') + std::count(row.begin(), row.end(), '*'));
+        }
+        int height = int(level.rows.size());
+        std::string fit = level.problem.empty() ? boardFitProblem(level) : level.problem;
+        if (options.format == FORMAT_TEXT) {
+            *out += input + ":" + std::to_string(level.number) + ": \"" + level.title + "\", " +
+                    std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(boxes) +
+                    (boxes == 1 ? " box, " : " boxes, ") + (fit.empty() ? "fits a world" : "no world: " + fit) + "\n";
+            continue;
+        }
+        Record record;
+        record["level"] = level.number;
+        record["source"] = input;
+        record["title"] = level.title;
+        record["width"] = width;
+        record["height"] = height;
+        record["boxes"] = boxes;
+        record["fits_world"] = fit.empty();
+        record["warnings"] = fit.empty() ? Record::array() : Record::array({fit});
+        *out += recordLine(options.format, record, header);
+    }
+}
+
+}  // namespace
+
 int infoCommand(const Options& options) {
     int status = 0;
+    bool header = false;
     std::string out, error;
     for (const std::string& input : options.inputs) {
+        std::string bytes;
+        if (readText(input, &bytes) && !looksLikeWorldFile(input, bytes)) {
+            std::vector<TextLevel> levels = readLevelCollection(bytes);
+            if (levels.empty())
+                status = fail(input + ": neither a world file nor a text holding a level");
+            infoOfText(options, input, levels, &out, &header);
+            continue;
+        }
         LoadedWorld world;
         if (!loadWholeWorldFile(input, &world, &error)) {
             status = fail(input + ": " + error);
@@ -158,6 +204,19 @@ int infoCommand(const Options& options) {
         }
         const WorldRecord& record = world.record;
         PieceCounts counts = countPieces(record);
+        if (options.format != FORMAT_TEXT) {
+            Record line;
+            line["level"] = Record();
+            line["source"] = input;
+            line["title"] = shownName(record);
+            line["width"] = matrixWidth(record);
+            line["height"] = matrixHeight(record);
+            line["boxes"] = counts.pieces[CAISSE] + counts.pieces[CAIPOINT];
+            line["fits_world"] = true;
+            line["warnings"] = Record(worldProblems(world));
+            out += recordLine(options.format, line, &header);
+            continue;
+        }
         out += input + "\n";
         out += "  name:   \"" + shownName(record) + "\"\n";
         out += "  bounds: lastColumn " + std::to_string(record.lastColumn) + ", lastRow " +
@@ -176,41 +235,83 @@ int infoCommand(const Options& options) {
     return writeOutput(options, out) ? status : 1;
 }
 
+namespace {
+
+// A place check looks at, a world file or a level, with its problems, for
+// --format tsv and json; a level's problems name their line, and a column
+// where the reader gave one.
+struct Checked {
+    std::string source;
+    int level;  // 0 for a world file or an input that holds no level
+    int line;   // of the level's first row
+    std::string title;
+    Record problems = Record::array();
+};
+
+Record problemRecord(const std::string& problem, int line) {
+    Record record;
+    int problemLine = 0, column = 0, length = 0;
+    bool located = sscanf(problem.c_str(), "line %d, column %d: %n", &problemLine, &column, &length) == 2 && length;
+    record["message"] = problem;
+    record["line"] = located ? Record(problemLine) : line ? Record(line) : Record();
+    record["column"] = located ? Record(column) : Record();
+    return record;
+}
+
+}  // namespace
+
 // Each world file, each level of a text, and each input that holds neither
 // is one place in the order --shard deals out.
 int checkCommand(const Options& options) {
     int status = 0;
     std::string out, error;
-    auto report = [&status, &out](const std::string& where, const std::string& problem) {
-        out += where + ": " + problem + "\n";
+    std::vector<Checked> places;
+    auto report = [&status, &out, &places](size_t place, const std::string& problem) {
+        const Checked& at = places[place];
+        out += at.source + (at.level ? ":" + std::to_string(at.level) : "") + ": " + problem + "\n";
+        places[place].problems.push_back(problemRecord(problem, at.line));
         status = 1;
     };
     std::vector<PlayLevel> toSolve;
+    std::vector<size_t> solvedPlace;
     long position = 0;
     for (const std::string& input : options.inputs) {
         std::string bytes;
         if (!readText(input, &bytes)) {
-            if (inShard(options.shard, ++position))
-                report(input, "cannot be read");
+            if (inShard(options.shard, ++position)) {
+                places.push_back({input, 0, 0, ""});
+                report(places.size() - 1, "cannot be read");
+            }
             continue;
         }
         if (looksLikeWorldFile(input, bytes)) {
             if (!inShard(options.shard, ++position))
                 continue;
+            places.push_back({input, 0, 0, ""});
             LoadedWorld world;
             if (!loadWorld(input, &world, &error)) {
-                report(input, error);
+                report(places.size() - 1, error);
                 continue;
             }
+            if (notAWorld(world).empty())
+                places.back().title = shownName(world.record);
             for (const std::string& problem : worldProblems(world))
-                report(input, problem);
-            if (options.solve)
+                report(places.size() - 1, problem);
+            if (options.solve) {
+                size_t before = toSolve.size();
                 readPlayLevels(input, nullptr, &toSolve, &error);
+                for (size_t i = before; i < toSolve.size(); ++i) {
+                    toSolve[i].where = input;
+                    solvedPlace.push_back(places.size() - 1);
+                }
+            }
             continue;
         }
         std::vector<TextLevel> levels = readLevelCollection(bytes);
-        if (levels.empty() && inShard(options.shard, ++position))
-            report(input, "neither a world file nor a text holding a level");
+        if (levels.empty() && inShard(options.shard, ++position)) {
+            places.push_back({input, 0, 0, ""});
+            report(places.size() - 1, "neither a world file nor a text holding a level");
+        }
         std::vector<const TextLevel*> chosen;
         for (const TextLevel& level : levels)
             chosen.push_back(&level);
@@ -225,29 +326,44 @@ int checkCommand(const Options& options) {
             const TextLevel& level = *each;
             if (!inShard(options.shard, ++position))
                 continue;
-            std::string where = input + ":" + std::to_string(level.number);
+            places.push_back({input, level.number, level.firstLine, level.title});
+            size_t place = places.size() - 1;
             if (!level.problem.empty()) {
-                report(where, level.problem);
+                report(place, level.problem);
                 continue;
             }
             std::string fit = boardFitProblem(level);
             if (!fit.empty())
-                report(where, fit);
+                report(place, fit);
             std::string name;
             std::vector<std::string> notes;
             if (!worldNameOf(level.title, false, &name, &notes, &error))
-                report(where, error);
+                report(place, error);
             for (const std::string& problem : playProblems(level.rows))
-                report(where, problem);
-            if (options.solve)
-                toSolve.push_back({where, level.rows, ""});
+                report(place, problem);
+            if (options.solve) {
+                toSolve.push_back({input + ":" + std::to_string(level.number), level.rows, "", level.title});
+                solvedPlace.push_back(place);
+            }
         }
     }
     if (!toSolve.empty()) {
         std::vector<std::string> problems = solveProblems(toSolve, options.solving);
         for (size_t i = 0; i < toSolve.size(); ++i)
             if (!problems[i].empty())
-                report(toSolve[i].where, problems[i]);
+                report(solvedPlace[i], problems[i]);
+    }
+    if (options.format != FORMAT_TEXT) {
+        out.clear();
+        bool header = false;
+        for (const Checked& place : places) {
+            Record record;
+            record["level"] = place.level ? Record(place.level) : Record();
+            record["source"] = place.source;
+            record["title"] = place.title;
+            record["problems"] = place.problems;
+            out += recordLine(options.format, record, &header);
+        }
     }
     return writeOutput(options, out) ? status : 1;
 }
@@ -347,7 +463,7 @@ int solveInto(const Options& options) {
             mine.push_back(chosen[i]);
     std::vector<SolveResult> results;
     int status = printSolutions(mine, options.solving, options.stats.empty() ? nullptr : options.stats.c_str(),
-                                &results);
+                                &results, options.format);
     std::vector<std::string> solutions(levels.size());
     int written = 0;
     for (size_t i = 0; i < mine.size() && i < results.size(); ++i) {
@@ -395,7 +511,8 @@ int solveCommand(const Options& options) {
     for (size_t i = 0; i < levels.size(); ++i)
         if (inShard(options.shard, long(i) + 1))
             mine.push_back(levels[i]);
-    int status = printSolutions(mine, options.solving, options.stats.empty() ? nullptr : options.stats.c_str());
+    int status = printSolutions(mine, options.solving, options.stats.empty() ? nullptr : options.stats.c_str(),
+                                nullptr, options.format);
     return unreadable ? 2 : status;
 }
 
@@ -464,18 +581,16 @@ int eachHeldSolution(const Options& options, bool optimize) {
     int status = 0;
     std::vector<std::string> shortened(levels.size());
     for (const TextLevel* level : chosen) {
-        PlayLevel play = {input + ":" + std::to_string(level->number), level->rows, level->problem};
-        if (!level->problem.empty()) {
-            printf("%s: %s\n", play.where.c_str(), level->problem.c_str());
-            status = 1;
-        } else if (level->solution.empty()) {
-            printf("%s: no solution in the pack\n", play.where.c_str());
-            status = 1;
-        } else if (optimize) {
-            status |= printOptimized(play, level->solution, options.solving, &shortened[size_t(level->number - 1)]);
-        } else {
-            status |= printReplay(play, level->solution);
-        }
+        PlayLevel play = {input + ":" + std::to_string(level->number), level->rows, level->problem, level->title};
+        if (!level->problem.empty())
+            status |= printUnplayable(play, level->problem, options.format, optimize);
+        else if (level->solution.empty())
+            status |= printUnplayable(play, "no solution in the pack", options.format, optimize);
+        else if (optimize)
+            status |= printOptimized(play, level->solution, options.solving, &shortened[size_t(level->number - 1)],
+                                     options.format);
+        else
+            status |= printReplay(play, level->solution, options.format);
     }
     if (optimize && !options.into.empty()) {
         if (!writeText(options.into, packWithSolutions(text, levels, shortened))) {
@@ -500,7 +615,7 @@ int verifyCommand(const Options& options) {
     std::string moves;
     if (!readLevelAndMoves(options, &level, &moves))
         return 2;
-    return printReplay(level, moves);
+    return printReplay(level, moves, options.format);
 }
 
 int optimizeCommand(const Options& options) {
@@ -514,5 +629,5 @@ int optimizeCommand(const Options& options) {
     std::string moves;
     if (!readLevelAndMoves(options, &level, &moves))
         return 2;
-    return printOptimized(level, moves, options.solving);
+    return printOptimized(level, moves, options.solving, nullptr, options.format);
 }

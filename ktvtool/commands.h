@@ -34,6 +34,7 @@ struct Options {
     Shard shard;
     std::string moves;      // LURD, or @FILE
     RenderOptions render;   // render reads its own
+    OutputFormat format = FORMAT_TEXT;
     ReportOptions report;   // and report what is its alone
 };
 

@@ -103,6 +103,17 @@ static void addShard(CLI::App* command, Options* options) {
                     "runs with K = 1..N, on as many machines, answer every level once.");
 }
 
+static void addFormat(CLI::App* command, Options* options) {
+    command->add_option_function<std::string>(
+        "--format",
+        [options](const std::string& value) {
+            if (!readOutputFormat(value, &options->format))
+                throw refused("--format wants text, tsv or json, not " + value);
+        },
+        "text (the default), tsv (a header row, then a row a level) or json (JSON Lines, an object a level)")
+        ->type_name("text|tsv|json");
+}
+
 static CLI::App* addCommand(CLI::App& app, const char* name, const char* line, const char* page) {
     CLI::App* command = app.add_subcommand(name, line);
     command->footer(page);
@@ -119,6 +130,7 @@ static void addInfo(CLI::App& app, Options* options) {
         "status is then 1.");
     command->add_option("FILE", options->inputs, "world files")->required()->type_name("");
     addOutput(command, options, "write the report into TEXT, not on standard output", false);
+    addFormat(command, options);
 }
 
 static void addCheck(CLI::App& app, Options* options) {
@@ -141,6 +153,7 @@ static void addCheck(CLI::App& app, Options* options) {
     command->add_flag("--solve", options->solve, "also search each level for a solution");
     addSolveOptions(command, options);
     addShard(command, options);
+    addFormat(command, options);
 }
 
 static void addExport(CLI::App& app, Options* options) {
@@ -295,6 +308,7 @@ static void addSolve(CLI::App& app, Options* options) {
                         "also the pack again, each solution found written under its level (a shorter one it holds kept)")
         ->type_name("FILE");
     addShard(command, options);
+    addFormat(command, options);
 }
 
 static void addVerify(CLI::App& app, Options* options) {
@@ -312,6 +326,7 @@ static void addVerify(CLI::App& app, Options* options) {
                         "the moves as LURD, or @FILE to read them from FILE; none: each solution the pack holds")
         ->type_name("");
     addLevels(command, options, "the level: its number from 1, or its title; without moves, a list (1-20, 1,5,9-12)");
+    addFormat(command, options);
 }
 
 static void addOptimize(CLI::App& app, Options* options) {
@@ -353,6 +368,7 @@ static void addOptimize(CLI::App& app, Options* options) {
         },
         "at most this long (default 60)")
         ->type_name("SECONDS");
+    addFormat(command, options);
 }
 
 static void addReport(CLI::App& app, Options* options) {

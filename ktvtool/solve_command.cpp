@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include "files.h"
@@ -59,6 +60,8 @@ struct Batch {
     bool progressShown;
     std::vector<std::string> problems;
     int status;
+    OutputFormat format = FORMAT_TEXT;
+    bool headerWritten = false;
 };
 
 void noteProgress(void* context, const SolveProgress& progress) {
@@ -125,9 +128,14 @@ void watch(void* context) {
         bytes += slot.bytes.load(std::memory_order_relaxed);
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - batch.start).count();
-    fprintf(stderr, "\rsolving %zu of %zu: %llu positions, %.0f a second, %llu MiB   ", batch.shown + 1,
-            batch.results.size(), (unsigned long long)positions, elapsed > 0 ? positions / elapsed : 0.0,
-            (unsigned long long)(bytes / MIB));
+    // What is left, as the levels answered so far took; none before one is.
+    std::string left;
+    if (batch.shown > 0 && batch.results.size() > 1)
+        left = ", about " + seconds(elapsed / double(batch.shown) * double(batch.results.size() - batch.shown)) +
+               " s left";
+    fprintf(stderr, "\rsolving %zu of %zu, %s s%s: %llu positions, %.0f a second, %llu MiB   ", batch.shown + 1,
+            batch.results.size(), seconds(elapsed).c_str(), left.c_str(), (unsigned long long)positions,
+            elapsed > 0 ? positions / elapsed : 0.0, (unsigned long long)(bytes / MIB));
     fflush(stderr);
     batch.progressShown = true;
 }
@@ -189,11 +197,47 @@ std::string optimality(const Batch& batch, const SolveResult& result) {
     return "not proved optimal (at least " + std::to_string(result.lowerBound) + " " + metric + "), ";
 }
 
+// solve's record of a level for --format tsv and json.
+Record solveRecord(const Batch& batch, const PlayLevel& level, const SolveResult& result, Ending ending) {
+    static const char* const ANSWERS[] = {"solved", "no solution", "unknown", "unreadable"};
+    bool solved = result.outcome == SOLVE_SOLVED;
+    Record record;
+    std::string source;
+    int number = 0;
+    splitPlace(level.where, &source, &number);
+    record["level"] = number;
+    record["source"] = source;
+    record["title"] = level.title;
+    record["answer"] = ending == CUT_SHORT ? "interrupted" : ANSWERS[result.outcome];
+    record["pushes"] = solved ? Record(result.pushes) : Record();
+    record["moves"] = solved ? Record(result.moves) : Record();
+    record["optimal"] = solved && batch.settings.optimal ? Record(result.optimal) : Record();
+    record["seconds"] = std::round(result.seconds * 1000) / 1000;
+    record["positions"] = result.positions;
+    record["solution"] = solved ? Record(result.solution) : Record();
+    if (result.outcome == SOLVE_BAD_LEVEL)
+        record["problem"] = result.problem;
+    return record;
+}
+
 void printLine(Batch& batch, size_t index) {
     const PlayLevel& level = (*batch.levels)[index];
     const SolveResult& result = batch.results[index];
     if (batch.endings[index] == NEVER_STARTED)
         return;
+    if (batch.format != FORMAT_TEXT) {
+        fputs(recordLine(batch.format, solveRecord(batch, level, result, batch.endings[index]), &batch.headerWritten)
+                  .c_str(),
+              stdout);
+        fflush(stdout);
+        if (result.outcome == SOLVE_NO_SOLUTION)
+            batch.status = 1;
+        else if (result.outcome == SOLVE_UNKNOWN && batch.status == 0)
+            batch.status = 3;
+        else if (result.outcome == SOLVE_BAD_LEVEL)
+            batch.status = 2;
+        return;
+    }
     switch (result.outcome) {
     case SOLVE_SOLVED:
         printf("%s: solved, %s%d pushes, %d moves: %s\n", level.where.c_str(), optimality(batch, result).c_str(),
@@ -231,6 +275,22 @@ void keepProblem(Batch& batch, size_t index) {
 }
 
 void printNothing(Batch&, size_t) {}
+
+// The run in one line on standard error, once the levels have theirs.
+void printSummary(const Batch& batch) {
+    int counts[4] = {0, 0, 0, 0}, interruptedCount = 0;
+    for (size_t i = 0; i < batch.results.size(); ++i) {
+        if (batch.endings[i] != ANSWERED)
+            ++interruptedCount;
+        else
+            ++counts[batch.results[i].outcome];
+    }
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - batch.start).count();
+    fprintf(stderr, "ktvtool: %zu levels: %d solved, %d no solution, %d unknown, %d unread%s; %.2f s in all\n",
+            batch.results.size(), counts[SOLVE_SOLVED], counts[SOLVE_NO_SOLUTION], counts[SOLVE_UNKNOWN],
+            counts[SOLVE_BAD_LEVEL],
+            interruptedCount ? (", " + std::to_string(interruptedCount) + " interrupted").c_str() : "", elapsed);
+}
 
 }  // namespace
 
@@ -310,12 +370,15 @@ bool readSolveSetting(const std::string& option, const char* value, SolveSetting
 }
 
 int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings, const char* statsPath,
-                   std::vector<SolveResult>* results) {
+                   std::vector<SolveResult>* results, OutputFormat format) {
     Batch batch;
     batch.print = printLine;
+    batch.format = format;
     runBatch(batch, levels, settings);
     if (results)
         *results = batch.results;
+    if (levels.size() > 1)
+        printSummary(batch);
     if (!statsPath)
         return batch.status;
     static const char* const ANSWERS[] = {"solved", "no-solution", "unknown", "unreadable"};
@@ -379,22 +442,80 @@ std::string replayVerdict(const std::string& where, const Replay& replay) {
     return where + ": not solved: " + replay.why;
 }
 
-int printReplay(const PlayLevel& level, const std::string& moves) {
-    Replay replay = replayGiven(level.rows, moves);
-    printf("%s\n", replayVerdict(level.where, replay).c_str());
+namespace {
+
+// One process prints one table, so the header's flag is the run's.
+bool headerWritten = false;
+
+Record placeRecord(const PlayLevel& level) {
+    Record record;
+    std::string source;
+    int number = 0;
+    splitPlace(level.where, &source, &number);
+    record["level"] = number;
+    record["source"] = source;
+    record["title"] = level.title;
+    return record;
+}
+
+}  // namespace
+
+void printRecord(OutputFormat format, const Record& record) {
+    fputs(recordLine(format, record, &headerWritten).c_str(), stdout);
+}
+
+namespace {
+
+// verify's record; optimize's, with the fields it has, for moves that
+// solve nothing.
+Record replayRecord(const PlayLevel& level, const Replay* replay, const std::string& why, bool optimizing) {
+    Record record = placeRecord(level);
+    bool solved = replay && replay->solved;
+    record["answer"] = solved ? "solved" : "not solved";
+    if (optimizing) {
+        for (const char* field : {"given_pushes", "given_moves", "pushes", "moves", "solution"})
+            record[field] = Record();
+    } else {
+        record["pushes"] = replay ? Record(replay->pushes) : Record();
+        record["moves"] = replay ? Record(replay->moves) : Record();
+        record["broken_at"] = replay && replay->brokenAt ? Record(replay->brokenAt) : Record();
+    }
+    record["why"] = solved ? Record() : Record(why);
+    return record;
+}
+
+int printNotSolved(const PlayLevel& level, const Replay& replay, OutputFormat format, bool optimizing) {
+    if (format == FORMAT_TEXT)
+        printf("%s\n", replayVerdict(level.where, replay).c_str());
+    else
+        printRecord(format, replayRecord(level, &replay, replay.why, optimizing));
     return replay.solved ? 0 : 1;
 }
 
+}  // namespace
+
+int printUnplayable(const PlayLevel& level, const std::string& why, OutputFormat format, bool optimizing) {
+    if (format == FORMAT_TEXT)
+        printf("%s: %s\n", level.where.c_str(), why.c_str());
+    else
+        printRecord(format, replayRecord(level, nullptr, why, optimizing));
+    return 1;
+}
+
+int printReplay(const PlayLevel& level, const std::string& moves, OutputFormat format) {
+    return printNotSolved(level, replayGiven(level.rows, moves), format, false);
+}
+
 int printOptimized(const PlayLevel& level, const std::string& given, const SolveSettings& settings,
-                   std::string* shortened) {
+                   std::string* shortened, OutputFormat format) {
     Replay replay = replayGiven(level.rows, given);
     if (!replay.solved)
-        return printReplay(level, given);
+        return printNotSolved(level, replay, format, true);
     const std::string& moves = replay.played;
     catchInterrupt(&interrupted);
     OptimizeResult result = optimizeSolution(level.rows, moves, settings.metric, settings.seconds, &interrupted);
     if (!result.given.solved)
-        return printReplay(level, moves);
+        return printNotSolved(level, result.given, format, true);
     // Nothing unproved leaves, here either.
     Replay check = replaySolution(level.rows, result.solution);
     if (!check.solved || check.pushes != result.pushes || check.moves != result.moves) {
@@ -404,14 +525,25 @@ int printOptimized(const PlayLevel& level, const std::string& given, const Solve
         result.pushes = result.given.pushes;
         result.moves = result.given.moves;
     }
-    if (result.pushes == result.given.pushes && result.moves == result.given.moves)
+    bool same = result.pushes == result.given.pushes && result.moves == result.given.moves;
+    if (format != FORMAT_TEXT) {
+        Record record = placeRecord(level);
+        record["answer"] = same ? "nothing shorter" : "shorter";
+        record["given_pushes"] = result.given.pushes;
+        record["given_moves"] = result.given.moves;
+        record["pushes"] = result.pushes;
+        record["moves"] = result.moves;
+        record["solution"] = result.solution;
+        record["why"] = Record();
+        printRecord(format, record);
+    } else if (same) {
         printf("%s: nothing shorter found than %d pushes, %d moves: %s\n", level.where.c_str(), result.pushes,
                result.moves, result.solution.c_str());
-    else {
+    } else {
         printf("%s: from %d pushes, %d moves to %d pushes, %d moves: %s\n", level.where.c_str(),
                result.given.pushes, result.given.moves, result.pushes, result.moves, result.solution.c_str());
-        if (shortened)
-            *shortened = result.solution;
     }
+    if (!same && shortened)
+        *shortened = result.solution;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_format.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 
@@ -13,6 +14,7 @@ struct PlayLevel {
     std::string where;              // SOURCE:N
     std::vector<std::string> rows;
     std::string problem;            // why the text of the level cannot be read
+    std::string title = "";         // UTF-8, may be empty
 };
 
 struct SolveSettings {
@@ -44,8 +46,10 @@ bool readSolveSetting(const std::string& option, const char* value, SolveSetting
 // any level unreadable. With a stats path, also a table there for
 // benchmarks: level, answer, seconds, positions, peak bytes of the search.
 // With results, each level's result is also handed back.
+// With results, each level's result is also handed back. With more than
+// one level, a summary of the run closes it on standard error.
 int printSolutions(const std::vector<PlayLevel>& levels, const SolveSettings& settings, const char* statsPath,
-                   std::vector<SolveResult>* results = nullptr);
+                   std::vector<SolveResult>* results = nullptr, OutputFormat format = FORMAT_TEXT);
 
 // What check --solve reports of each level, empty for one solved.
 std::vector<std::string> solveProblems(const std::vector<PlayLevel>& levels, const SolveSettings& settings);
@@ -67,11 +71,18 @@ Replay replayGiven(const std::vector<std::string>& rows, const std::string& text
 std::string replayVerdict(const std::string& where, const Replay& replay);
 
 // verify's line for moves on a level; 0 when they solve it, 1 when not.
-int printReplay(const PlayLevel& level, const std::string& moves);
+int printReplay(const PlayLevel& level, const std::string& moves, OutputFormat format = FORMAT_TEXT);
+
+// verify's and optimize's line for a level that cannot be played (why);
+// 1, the status of a level not solved.
+int printUnplayable(const PlayLevel& level, const std::string& why, OutputFormat format, bool optimizing);
+
+// A record on standard output, under the run's one header row for tsv.
+void printRecord(OutputFormat format, const Record& record);
 
 // optimize's line: the solution shortened in settings.metric within
 // settings.seconds, or verify's line and 1 when the moves do not solve it.
 // With shortened, the solution printed is also handed back when it is
 // shorter than the one given.
 int printOptimized(const PlayLevel& level, const std::string& moves, const SolveSettings& settings,
-                   std::string* shortened = nullptr);
+                   std::string* shortened = nullptr, OutputFormat format = FORMAT_TEXT);

@@ -4,8 +4,11 @@
 // (The room takes some twenty thousand positions: more than 3 MiB holds.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/test_files.h"
 
@@ -38,9 +41,11 @@ TEST_F(Solve, AnswersEachLevelOfAPackOnItsLine) {
     EXPECT_EQ(lines[2], PACK + ":3: no solution");
     EXPECT_EQ(lines[3].rfind(PACK + ":4: unknown after ", 0), 0u) << lines[3];
     EXPECT_NE(lines[3].find(" positions"), std::string::npos);
-    // Proved unsolvable outranks unknown; standard error is no terminal here.
+    // Proved unsolvable outranks unknown; standard error is no terminal
+    // here, so it shows no progress, only the summary.
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err.rfind("ktvtool: 4 levels: 1 solved, 2 no solution, 1 unknown, 0 unread; ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 
     EXPECT_EQ(ktvtool("solve " + PACK + " --level 1").status, 0);
     EXPECT_EQ(ktvtool("solve " + PACK + " --level 'Room of boxes' --memory 3").status, 3);
@@ -264,4 +269,53 @@ TEST_F(Solve, APackKeepsItsSolutionsThroughIntoAndVerify) {
     EXPECT_EQ(1, ktvtool("solve " + folder + "/with.txt --into " + folder + "/with.txt").status);
     EXPECT_EQ(1, ktvtool("solve " + folder + "/with.txt --into " + folder + "/again.txt").status);
     EXPECT_EQ(with, readFile(folder + "/again.txt"));
+}
+
+// --format json: one object a line that a JSON reader takes, with the
+// fields the README names and their types; tsv: one header row.
+TEST_F(Solve, AnswersForScriptsAreJsonLinesAndTables) {
+    ToolRun solve = ktvtool("solve " + PACK + " --memory 4 --jobs 2 --format json");
+    std::vector<std::string> lines = linesOf(solve.out);
+    ASSERT_EQ(4u, lines.size()) << solve.out;
+    const char* answers[] = {"solved", "no solution", "no solution", "unknown"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        nlohmann::json record = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(int(i) + 1, record.at("level").get<int>());
+        EXPECT_EQ(PACK, record.at("source").get<std::string>());
+        EXPECT_TRUE(record.at("title").is_string());
+        EXPECT_EQ(answers[i], record.at("answer").get<std::string>());
+        EXPECT_TRUE(record.at("seconds").is_number());
+        EXPECT_TRUE(record.at("positions").is_number_unsigned());
+        EXPECT_TRUE(record.at("optimal").is_null());
+        bool solved = i == 0;
+        EXPECT_EQ(solved, record.at("pushes").is_number_integer()) << lines[i];
+        EXPECT_EQ(solved, record.at("moves").is_number_integer()) << lines[i];
+        EXPECT_EQ(solved, record.at("solution").is_string()) << lines[i];
+    }
+    nlohmann::json first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ("rRR", first["solution"]);
+    EXPECT_EQ(2, first["pushes"]);
+    EXPECT_EQ(3, first["moves"]);
+
+    ToolRun verify = ktvtool("verify " + PACK + " --level 1 rR --format json");
+    nlohmann::json replay = nlohmann::json::parse(verify.out);
+    EXPECT_EQ("not solved", replay["answer"]);
+    EXPECT_EQ(2, replay["moves"]);
+    EXPECT_TRUE(replay["broken_at"].is_null());
+    EXPECT_EQ("goals left: 1 box is not on a goal", replay["why"]);
+
+    writeFile(folder + "/typo.txt", Bytes{'#', '#', '#', '#', '\n', '#', '@', '$', '.', '#', '\n', '#', 'x', '#', '\n'});
+    ToolRun check = ktvtool("check " + folder + "/typo.txt --format json");
+    nlohmann::json checked = nlohmann::json::parse(check.out);
+    ASSERT_EQ(1u, checked["problems"].size()) << check.out;
+    EXPECT_EQ(3, checked["problems"][0]["line"]);
+    EXPECT_EQ(2, checked["problems"][0]["column"]);
+
+    ToolRun table = ktvtool("solve " + PACK + " --level 1-3 --format tsv");
+    lines = linesOf(table.out);
+    ASSERT_EQ(4u, lines.size()) << table.out;
+    EXPECT_EQ("level\tsource\ttitle\tanswer\tpushes\tmoves\toptimal\tseconds\tpositions\tsolution", lines[0]);
+    EXPECT_EQ(0u, lines[1].rfind("1\t" + PACK + "\t", 0)) << lines[1];
+    EXPECT_NE(std::string::npos, lines[1].find("\tsolved\t2\t3\t-\t")) << lines[1];
+    EXPECT_EQ(2, ktvtool("solve " + PACK + " --format xml").status);
 }
