@@ -223,7 +223,7 @@ std::string card(const ReportLevel& level, const ReportPack& pack, size_t positi
     if (!picture.empty()) {
         out += "<figure class=\"board\"";
         if (solved)
-            out += " data-board=\"" + escaped(board) + "\" data-moves=\"" + escaped(level.solution) + "\"";
+            out += " data-board=\"" + escaped(board) + "\" data-solution=\"" + escaped(level.solution) + "\"";
         out += ">" + picture + "</figure>\n";
     }
     if (solved)
