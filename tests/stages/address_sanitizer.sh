@@ -24,7 +24,7 @@ trap 'rm -f "$log"' EXIT
 ctest --preset asan -j "$jobs" 2>&1 | tee "$log"
 echo "address_sanitizer: built in ${built} s, tested in $((SECONDS - start - built)) s"
 
-reports=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|: runtime error: ' build/asan/Testing/Temporary/LastTest.log)
+reports=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|: runtime error: ' build/asan/Testing/Temporary/LastTest.log 2>/dev/null)
 total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$log")
 if [[ -z "$total" ]]; then
     echo "0 passed, 1 failed"
