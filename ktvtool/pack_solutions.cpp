@@ -23,6 +23,8 @@ std::vector<std::string> rawLines(const std::string& text) {
 
 bool endsLine(const std::string& line) { return !line.empty() && (line.back() == '\n' || line.back() == '\r'); }
 
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 }  // namespace
 
 std::string packWithSolutions(const std::string& text, const std::vector<TextLevel>& levels,
@@ -50,9 +52,18 @@ std::string packWithSolutions(const std::string& text, const std::vector<TextLev
     for (size_t line = 1; line <= lines.size(); ++line) {
         if (!dropped[line])
             out += lines[line - 1];
-        if (!after[line].empty() && !out.empty() && !endsLine(out))
+        if (after[line].empty())
+            continue;
+        if (!out.empty() && !endsLine(out))
             out += lineBreak;
         out += after[line];
+        // A line running on after the new moves would be read as more of
+        // them, if it looked like moves: a blank line ends the section.
+        size_t next = line + 1;
+        while (next <= lines.size() && dropped[next])
+            ++next;
+        if (next <= lines.size() && !isBlank(lines[next - 1]))
+            out += lineBreak;
     }
     return out;
 }

@@ -171,4 +171,10 @@ TEST(LevelCollection, ReadsAndWritesTheSolutionsAPackHolds) {
     std::string solved = packWithSolutions(commented, readLevelCollection(commented), {"R"});
     EXPECT_EQ(commented + "Solution\nR\n", solved);
     EXPECT_EQ("R", readLevelCollection(solved)[0].solution);
+    // A line that looks like moves, running on into the next board, stays
+    // out of the solution written before it.
+    std::string runOn = "#####\n#@$.#\n#####\nRd\n#####\n#@$.#\n#####\n";
+    solved = packWithSolutions(runOn, readLevelCollection(runOn), {"R", ""});
+    EXPECT_EQ("#####\n#@$.#\n#####\nSolution\nR\n\nRd\n#####\n#@$.#\n#####\n", solved);
+    EXPECT_EQ("R", readLevelCollection(solved)[0].solution);
 }
