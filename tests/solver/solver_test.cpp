@@ -305,7 +305,7 @@ TEST(Replay, StopsAtTheMoveThatCannotBeMade) {
     Replay blocked = replaySolution({"#######", "#@$$..#", "#######"}, "R");
     EXPECT_EQ(blocked.brokenAt, 1);
     EXPECT_EQ(blocked.why, "a box that cannot move");
-    EXPECT_EQ(replaySolution({"####", "#$.#", "####"}, "").why, "the level has no player");
+    EXPECT_EQ(replaySolution({"####", "#$.#", "####"}, "").why, "no character");
 }
 
 // Every position, no pruning at all: the answer the solver's proofs must match.
