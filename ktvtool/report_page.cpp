@@ -213,9 +213,12 @@ std::string card(const ReportLevel& level, const ReportPack& pack, size_t positi
     }
     out += ">\n";
 
-    out += "<h2><span class=\"number\">" + std::to_string(level.number) + "</span> <span class=\"title\">" +
-           escaped(level.title.empty() ? "Untitled" : level.title) + "</span> <span class=\"chip\">" +
-           ANSWER_CHIPS[level.answer] + "</span>";
+    // A level without a title is called by its number, as packs of numbered levels are read.
+    std::string number = std::to_string(level.number);
+    out += "<h2>" + (level.title.empty() ? "<span class=\"title\">Level " + number + "</span>"
+                                         : "<span class=\"number\">" + number + "</span> <span class=\"title\">" +
+                                               escaped(level.title) + "</span>") +
+           " <span class=\"chip\">" + ANSWER_CHIPS[level.answer] + "</span>";
     if (!level.problems.empty())
         out += " <span class=\"chip problem\">" + plural(int(level.problems.size()), "problem", "problems") +
                "</span>";
@@ -223,7 +226,7 @@ std::string card(const ReportLevel& level, const ReportPack& pack, size_t positi
     if (!picture.empty()) {
         out += "<figure class=\"board\"";
         if (solved)
-            out += " data-board=\"" + escaped(board) + "\" data-solution=\"" + escaped(level.solution) + "\"";
+            out += " data-board=\"" + escaped(board) + "\"";
         out += ">" + picture + "</figure>\n";
     }
     if (solved)

@@ -144,7 +144,7 @@
     this.card = card;
     this.still = figure.querySelector("img");
     this.level = new Level(figure.getAttribute("data-board"));
-    this.moves = figure.getAttribute("data-solution");
+    this.moves = card.querySelector(".lurd code").textContent;
     this.pushes = this.pushesIn(this.moves.length);
     this.canvas = document.createElement("canvas");
     this.canvas.width = Number(this.still.getAttribute("width"));

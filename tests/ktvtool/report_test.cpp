@@ -45,6 +45,15 @@ static ReportPack packOf(const std::vector<ReportLevel>& levels) {
     return pack;
 }
 
+// The moves a card shows, to copy and to play, at or after `from` in page.
+static std::string movesShown(const std::string& page, size_t from = 0) {
+    size_t start = page.find("<code>", from);
+    if (start == std::string::npos)
+        return "";
+    start += 6;
+    return page.substr(start, page.find("</code>", start) - start);
+}
+
 // The value of the first attribute `name` at or after `from` in page.
 static std::string attribute(const std::string& page, const std::string& name, size_t from = 0) {
     size_t start = page.find(name + "=\"", from);
@@ -168,7 +177,7 @@ TEST(ReportPage, ThePlayersSquaresLineUpWithThePicture) {
     ReportLevel level = solvedLevel({"  ####", "###  #", "#+$  #", "#####"}, "R", 1, 1);
     std::string page = reportPage(packOf({level}));
     EXPECT_EQ(attribute(page, "data-board"), "~~####|###  #|#+$  #|#####~");
-    EXPECT_EQ(attribute(page, "data-solution"), "R");
+    EXPECT_EQ(movesShown(page), "R");
     EXPECT_EQ(attribute(page, "width", page.find("<figure")), std::to_string(6 * 32 - 1));
     EXPECT_EQ(attribute(page, "data-pieces"), " .@$#*~");
 }
@@ -208,7 +217,7 @@ TEST_F(Report, TakesThePacksSolutionsAndSearchesWhereOneFails) {
                         "is not on a goal), so it was searched.",
                         second),
               std::string::npos);
-    EXPECT_EQ(attribute(page, "data-solution", second), "RR");
+    EXPECT_EQ(movesShown(page, second), "RR");
     EXPECT_NE(attribute(page, "data-positions", second), "");
 }
 
