@@ -10,6 +10,9 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 WINE_XVFB_PID=""
+# The Wine loader the stages run ktvtool's Windows builds with; see
+# use_windows_build.
+WINE=wine
 
 # Ends a test stage, counted as one failure, when a program it runs has not
 # been built.
@@ -82,11 +85,11 @@ prepare_wine_prefix() {
 # so a run that ends so is made once more, and said on standard error.
 wine_retried() {
     local out status
-    out=$(wine "$@" 2>&1)
+    out=$("$WINE" "$@" 2>&1)
     status=$?
     if [[ $out == *"wine client error:"* ]]; then
         echo "Wine lost its server ($out); running again: $*" >&2
-        out=$(wine "$@" 2>&1)
+        out=$("$WINE" "$@" 2>&1)
         status=$?
     fi
     printf '%s\n' "$out"
@@ -101,7 +104,54 @@ wine_in_desktop() {
     wine explorer "/desktop=$desktop,1024x768" "$@"
 }
 
+# ktvtool's Windows builds, as the stages that run it name them: the 64-bit
+# program, the one a designer on Windows downloads, and the 32-bit one for
+# 32-bit Windows.
+KTVTOOL_WINDOWS_BUILDS="win64 win32"
+
+# ktvtool_exe BUILD: the program of that Windows build.
+ktvtool_exe() {
+    case $1 in
+    win64) echo build/windows64/ktvtool/ktvtool.exe ;;
+    win32) echo build/windows/ktvtool/ktvtool32.exe ;;
+    *) echo "no Windows build '$1'" >&2; return 1 ;;
+    esac
+}
+
+# use_windows_build BUILD STAGE: from now on Wine runs on BUILD's side, in
+# STAGE's prefix for it (build/wine-prefix-STAGE for win32,
+# build/wine64-prefix-STAGE for win64), made on first use; sets
+# windows_tool to the program and WINE to the loader to run it with. A
+# 64-bit program needs a 64-bit prefix, and the 32-bit stages keep theirs
+# as they were. /usr/bin/wine takes Wine's 32-bit loader whenever wine32 is
+# installed, and that loader starts a 64-bit program as another process,
+# under start.exe: a kill of $!, or a measure of it, would reach start.exe
+# and not the program. The 64-bit loader runs the program itself.
+WINE_PREFIXES_USED=()
+use_windows_build() {
+    local build=$1 stage=$2
+    windows_tool=$(ktvtool_exe "$build") || return 1
+    export WINEARCH=$build
+    if [[ $build == win64 ]]; then
+        export WINEPREFIX="$PWD/build/wine64-prefix-$stage"
+        WINE=/usr/lib/wine/wine64
+    else
+        export WINEPREFIX="$PWD/build/wine-prefix-$stage"
+        WINE=wine
+    fi
+    local used
+    for used in ${WINE_PREFIXES_USED[@]+"${WINE_PREFIXES_USED[@]}"}; do
+        [[ $used == "$WINEPREFIX" ]] && return 0
+    done
+    prepare_wine_prefix
+    WINE_PREFIXES_USED+=("$WINEPREFIX")
+}
+
 stop_wine() {
+    local used
+    for used in ${WINE_PREFIXES_USED[@]+"${WINE_PREFIXES_USED[@]}"}; do
+        WINEPREFIX=$used wineserver -k 2>/dev/null || true
+    done
     wineserver -k 2>/dev/null || true
     if [[ -n "$WINE_XVFB_PID" ]]; then
         kill "$WINE_XVFB_PID" 2>/dev/null || true

@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
 # Every command that writes a file, onto a disk that is really full: a RAM
-# disk of 64 KiB holding the user's old file, then filled. ktvtool (the
-# Windows program under Wine, and the Linux one) must say so in one line that
-# names the file, exit 1, keep the old file byte for byte and leave no
-# temporary file. Mounting needs root: without it the checks are skipped,
+# disk of 64 KiB holding the user's old file, then filled. ktvtool (each
+# Windows build under its side of Wine, and the Linux one) must say so in one
+# line that names the file, exit 1, keep the old file byte for byte and leave
+# no temporary file. Mounting needs root: without it the checks are skipped,
 # said so, and not counted as passed. Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
-# A prefix of its own, so that stopping its Wine server at the end leaves an
-# editor that scripts/run has open alone.
-export WINEPREFIX="$PWD/build/wine-prefix-full-disk"
 source scripts/lib/wine.sh
 
-windows_tool=build/windows/ktvtool/ktvtool.exe
 linux_tool=build/host/ktvtool/ktvtool
-require_built "$windows_tool" "$linux_tool"
+for build in $KTVTOOL_WINDOWS_BUILDS; do require_built "$(ktvtool_exe $build)"; done
+require_built "$linux_tool"
 
 work="$PWD/build/full-disk-work"
 disk="$work/disk"
@@ -30,7 +27,6 @@ if [[ $(id -u) -ne 0 ]] || ! mount -t tmpfs -o size=64k editcratovan-full "$disk
 fi
 
 trap 'stop_wine; umount "$disk" 2>/dev/null' EXIT
-prepare_wine_prefix
 
 printf '#####\n#@$.#\n#####\n' >"$work/old.txt"
 printf '######\n#@ $.#\n######\n' >"$work/new.txt"
@@ -50,12 +46,13 @@ put_old() {
     esac
 }
 
-# The name a program is given: the Windows one sees the disk through Wine.
+# The name a program is given: a Windows one sees the disk through Wine.
 as_seen() {
-    if [[ $1 == wine ]]; then winepath -w "$2"; else printf '%s' "$2"; fi
+    if [[ $1 != linux ]]; then winepath -w "$2"; else printf '%s' "$2"; fi
 }
 
-# check BUILD NAME TARGET ARGS...: runs ktvtool of BUILD (linux or wine) with
+# check BUILD NAME TARGET ARGS...: runs ktvtool of BUILD (linux, or a Windows
+# build that use_windows_build has chosen) with
 # ARGS, where @OUT stands for the target and @IN. for a file in the work
 # folder, onto the full disk, and judges it.
 check() {
@@ -77,7 +74,7 @@ check() {
         esac
     done
     local out status
-    if [[ $build == wine ]]; then
+    if [[ $build != linux ]]; then
         out=$(wine_retried "$windows_tool" "${args[@]}" | tr -d '\r')
     else
         out=$("$linux_tool" "${args[@]}" 2>&1)
@@ -101,7 +98,10 @@ check() {
     failed=$((failed + 1))
 }
 
-for build in wine linux; do
+for build in $KTVTOOL_WINDOWS_BUILDS linux; do
+    # A prefix of its own, so that stopping its Wine server at the end
+    # leaves an editor that scripts/run has open alone.
+    [[ $build == linux ]] || use_windows_build "$build" full-disk
     check $build "import onto a full disk" world.ktv import @IN.new.txt -o @OUT
     check $build "import --all onto a full disk" worlds/001.ktv import @IN.two.txt --all -o @OUTDIR
     check $build "export onto a full disk" pack.txt export @IN.old.ktv -o @OUT

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A write killed (kill -9) half way, for the large outputs: a big picture, an
 # export of many worlds, an import of many levels over a folder of worlds.
-# Each run of ktvtool (the Windows program under Wine, and the Linux one) is
+# Each run of ktvtool (each Windows build under its side of Wine, and the
+# Linux one) is
 # killed as soon as its temporary file appears; after it every target must
 # hold the user's old bytes or the whole new file, and the next run must name
 # what the kill left, pass it over and write the whole file. Ends with
@@ -9,14 +10,12 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
-export WINEPREFIX="$PWD/build/wine-prefix-killed-writes"
 source scripts/lib/wine.sh
 
-windows_tool=build/windows/ktvtool/ktvtool.exe
 linux_tool=build/host/ktvtool/ktvtool
-require_built "$windows_tool" "$linux_tool"
+for build in $KTVTOOL_WINDOWS_BUILDS; do require_built "$(ktvtool_exe $build)"; done
+require_built "$linux_tool"
 trap stop_wine EXIT
-prepare_wine_prefix
 
 work="$PWD/build/killed-writes-work"
 rm -rf "$work"
@@ -39,15 +38,16 @@ pass() { echo "PASS $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL $1"; failed=$((failed + 1)); }
 
 as_seen() {
-    if [[ $1 == wine ]]; then winepath -w "$2"; else printf '%s' "$2"; fi
+    if [[ $1 != linux ]]; then winepath -w "$2"; else printf '%s' "$2"; fi
 }
 
-# run BUILD ARGS...: ktvtool of that build.
+# run BUILD ARGS...: ktvtool of that build (linux, or the Windows build that
+# use_windows_build has chosen).
 run() {
     local build=$1
     shift
-    if [[ $build == wine ]]; then
-        wine "$windows_tool" "$@"
+    if [[ $build != linux ]]; then
+        "$WINE" "$windows_tool" "$@"
     else
         "$linux_tool" "$@"
     fi
@@ -81,8 +81,8 @@ killed() {
             cp "$work/old-$target" "$folder/$target"
         done
         # Started here, not through run, so that $! is the program itself.
-        if [[ $build == wine ]]; then
-            wine "$windows_tool" "${args[@]}" >/dev/null 2>&1 &
+        if [[ $build != linux ]]; then
+            "$WINE" "$windows_tool" "${args[@]}" >/dev/null 2>&1 &
         else
             "$linux_tool" "${args[@]}" >/dev/null 2>&1 &
         fi
@@ -126,7 +126,8 @@ killed() {
     pass "$label"
 }
 
-for build in wine linux; do
+for build in $KTVTOOL_WINDOWS_BUILDS linux; do
+    [[ $build == linux ]] || use_windows_build "$build" killed-writes
     wide=$(as_seen $build "$work/in/wide.txt")
     killed $build "render killed half way" "$work/render" "play.png" \
         render "$wide" --scale 16 -o @DIR/play.png
