@@ -56,12 +56,6 @@ ReportLevel reportLevel(const std::string& source, const TextLevel& level) {
         out.rows = level.rows;
     out.problems = checkProblems(level);
     out.answer = level.problem.empty() ? REPORT_UNKNOWN : REPORT_UNPLAYABLE;
-    out.pushes = out.moves = 0;
-    out.given = false;
-    out.seconds = 0;
-    out.positions = 0;
-    out.memoryFull = out.interrupted = out.optimal = false;
-    out.lowerBound = 0;
     return out;
 }
 
@@ -215,7 +209,6 @@ int reportCommand(const Options& options) {
     pack.settings = settingsShown(options);
     pack.optimalAsked = options.solving.optimal;
     pack.metric = metricName(options.solving.metric);
-    pack.interrupted = false;
     std::string error;
     for (const std::string& input : options.inputs)
         if (!readReportLevels(input, options, &pack.levels, &error))

@@ -20,32 +20,32 @@ enum ReportAnswer {
 
 struct ReportLevel {
     std::string source;                 // the input, as it was named
-    int number;                         // in its input, from 1
-    int line;                           // of its first board row; 0 in a world file
+    int number = 0;                     // in its input, from 1
+    int line = 0;                       // of its first board row; 0 in a world file
     std::string title;                  // UTF-8, may be empty
     std::vector<std::string> rows;      // the board; empty when the text is no level
     std::vector<std::string> problems;  // check's, in its words
-    ReportAnswer answer;
+    ReportAnswer answer = REPORT_UNKNOWN;
     std::string solution;               // LURD, when solved
-    int pushes, moves;                  // of the solution
-    bool given;                         // the solution is the pack's, replayed, not searched for
+    int pushes = 0, moves = 0;          // of the solution
+    bool given = false;                 // the solution is the pack's, replayed, not searched for
     std::string givenRefused;           // why a solution of the pack was not taken, said on the card
-    double seconds;                     // of the search
-    uint64_t positions;                 // the search stored
-    bool memoryFull;                    // unknown because the search's memory filled, not the clock
-    bool interrupted;                   // unknown because Ctrl-C stopped it
-    bool optimal;                       // proved best, when the best was asked for
-    int lowerBound;                     // the least the best can cost, when not proved
+    double seconds = 0;                 // of the search
+    uint64_t positions = 0;             // the search stored
+    bool memoryFull = false;            // unknown because the search's memory filled, not the clock
+    bool interrupted = false;           // unknown because Ctrl-C stopped it
+    bool optimal = false;               // proved best, when the best was asked for
+    int lowerBound = 0;                 // the least the best can cost, when not proved
 };
 
 struct ReportPack {
     std::string name;                   // the page's title
     std::string version;                // of ktvtool
     std::vector<std::string> settings;  // each as it is shown: "time limit 10 s a level"
-    bool optimalAsked;
+    bool optimalAsked = false;
     std::string metric;                 // "pushes" or "moves", when the best was asked for
-    double seconds;                     // the whole run
-    bool interrupted;                   // Ctrl-C stopped it
+    double seconds = 0;                 // the whole run
+    bool interrupted = false;           // Ctrl-C stopped it
     std::vector<ReportLevel> levels;
 };
 

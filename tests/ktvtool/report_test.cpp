@@ -24,11 +24,8 @@ static ReportLevel solvedLevel(const std::vector<std::string>& rows, const std::
     level.solution = solution;
     level.pushes = pushes;
     level.moves = moves;
-    level.given = false;
     level.seconds = 0.5;
     level.positions = 1234;
-    level.memoryFull = level.interrupted = level.optimal = false;
-    level.lowerBound = 0;
     return level;
 }
 
@@ -37,10 +34,8 @@ static ReportPack packOf(const std::vector<ReportLevel>& levels) {
     pack.name = "pack.txt";
     pack.version = "ktvtool test";
     pack.settings = {"time limit 1 s a level"};
-    pack.optimalAsked = false;
     pack.metric = "moves";
     pack.seconds = 1;
-    pack.interrupted = false;
     pack.levels = levels;
     return pack;
 }
