@@ -15,6 +15,14 @@
 
 static const char VERSION[] = "ktvtool 1.0 (EditCratovan Version 1.0)";
 
+static const char REPRODUCIBLE_NOTE[] =
+    "Solutions may differ from one run to the next (the searches share a level's\n"
+    "time by the clock, and its threads race); the answers, solved or no\n"
+    "solution, do not. --reproducible prints the same solutions every run on the\n"
+    "same machine and settings, at a cost: one thread for the whole run, so a\n"
+    "pack takes as long as its levels one after another, and --time-limit counts\n"
+    "work, about a second of a desktop's thread for each second asked.";
+
 // A refused value names its option itself: the message is the whole line.
 static CLI::ValidationError refused(const std::string& message) {
     return CLI::ValidationError(message, CLI::ExitCodes::ValidationError);
@@ -80,7 +88,11 @@ static void addSolveOptions(CLI::App* command, Options* options) {
                     throw refused(error);
             },
             solveOptionHelp(name))->type_name(solveOptionValue(name));
-    command->footer(command->get_footer() + "\n\n" + solveSettingsNote());
+    command->add_flag("--reproducible", settings->reproducible,
+                      "the same solutions every run: one thread, and time counted in work rather than read off "
+                      "the clock")
+        ->excludes("--jobs");
+    command->footer(command->get_footer() + "\n\n" + solveSettingsNote() + "\n\n" + REPRODUCIBLE_NOTE);
 }
 
 static void addShard(CLI::App* command, Options* options) {

@@ -9,6 +9,7 @@
 #include "files.h"
 #include "machine.h"
 #include "moves_text.h"
+#include "solver/clock.h"
 #include "solver/optimizer.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
@@ -149,8 +150,9 @@ void runTogether(int count, void (*work)(void*, int), void* context) {
 void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSettings& settings) {
     // Each level takes SOLVER_THREADS of the threads when there are enough;
     // with fewer levels than pairs of threads, the levels share out the rest.
-    int threads = settings.jobs >= SOLVER_THREADS ? SOLVER_THREADS : 1;
-    int jobs = std::max(1, std::min(settings.jobs / threads, int(levels.size())));
+    useWorkClock(settings.reproducible);
+    int threads = settings.jobs >= SOLVER_THREADS && !settings.reproducible ? SOLVER_THREADS : 1;
+    int jobs = settings.reproducible ? 1 : std::max(1, std::min(settings.jobs / threads, int(levels.size())));
     batch.levels = &levels;
     batch.settings = settings;
     batch.request = defaultSolveRequest();
@@ -513,6 +515,7 @@ int printOptimized(const PlayLevel& level, const std::string& given, const Solve
         return printNotSolved(level, replay, format, true);
     const std::string& moves = replay.played;
     catchInterrupt(&interrupted);
+    useWorkClock(settings.reproducible);
     OptimizeResult result = optimizeSolution(level.rows, moves, settings.metric, settings.seconds, &interrupted);
     if (!result.given.solved)
         return printNotSolved(level, result.given, format, true);

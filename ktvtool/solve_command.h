@@ -24,6 +24,7 @@ struct SolveSettings {
     bool optimal;                   // the best solution in metric, proved
     SolveMetric metric;
     SolveCores cores;
+    bool reproducible = false;      // one thread, time counted in work: the same solutions every run
 };
 
 // The word of --optimal for a metric: "pushes" or "moves".

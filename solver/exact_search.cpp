@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "solver/clock.h"
 #include "solver/deadlock.h"
 
 namespace {
@@ -172,7 +173,7 @@ bool limitReached(const Search& s) {
         return true;
     if (bytesUsed(s) > p.memoryBytes)
         return true;
-    return (s.nodes.size() & 1023) == 0 && std::chrono::steady_clock::now() >= p.deadline;
+    return (s.nodes.size() & 1023) == 0 && solverNow() >= p.deadline;
 }
 
 // Every push the player can make from a node, each child stored and put on

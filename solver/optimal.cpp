@@ -3,6 +3,7 @@
 // the best, and the answer left when a limit stops that search.
 #include <chrono>
 
+#include "solver/clock.h"
 #include "solver/exact_search.h"
 #include "solver/lower_bound.h"
 
@@ -32,7 +33,8 @@ int matchedPushes(void* context, const uint16_t* boxes, int count) {
 }  // namespace
 
 SolveResult solveOptimally(const std::vector<std::string>& rows, const SolveRequest& request, SolveMetric metric) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = solverNow();
+    auto wallStart = std::chrono::steady_clock::now();
     SolveRequest quick = request;
     quick.seconds = request.seconds > 0 ? request.seconds * QUICK_SHARE : 0;
     SolveResult result = solveLevel(rows, quick);
@@ -70,7 +72,7 @@ SolveResult solveOptimally(const std::vector<std::string>& rows, const SolveRequ
         result.peakBytes = answer.peakBytes;
         result.peakPositions = answer.positions;
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (answer.found) {
         result.outcome = SOLVE_SOLVED;
         result.solution = spellPushes(board, answer.pushList);

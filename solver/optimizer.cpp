@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 
+#include "solver/clock.h"
 #include "solver/exact_search.h"
 #include "solver/position.h"
 
@@ -125,7 +126,8 @@ OptimizeResult optimizeSolution(const std::vector<std::string>& rows, const std:
     measureBoard(&board);
     std::vector<std::pair<int, int>> pushes;
     pushesOf(board, moves, &pushes);
-    auto start = std::chrono::steady_clock::now();
+    auto start = solverNow();
+    auto wallStart = std::chrono::steady_clock::now();
     auto deadline = seconds > 0 ? start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                               std::chrono::duration<double>(seconds))
                                 : std::chrono::steady_clock::time_point::max();
@@ -142,7 +144,7 @@ OptimizeResult optimizeSolution(const std::vector<std::string>& rows, const std:
     stretch.maximumPositions = STRETCH_POSITIONS;
     stretch.cancel = cancel;
     auto stopped = [&] {
-        return (cancel && cancel->load()) || std::chrono::steady_clock::now() >= deadline;
+        return (cancel && cancel->load()) || solverNow() >= deadline;
     };
     for (int length = 2; length <= LONGEST_STRETCH && !stopped();) {
         bool better = false;
@@ -191,6 +193,6 @@ OptimizeResult optimizeSolution(const std::vector<std::string>& rows, const std:
         result.pushes = replay.pushes;
         result.moves = replay.moves;
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

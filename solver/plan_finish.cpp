@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "solver/clock.h"
+
 void startFinisher(Finisher& f, const Board& board, uint64_t memoryBytes, const std::atomic<bool>* cancel) {
     f.board = board;
     f.request = SolveRequest{};
@@ -17,7 +19,7 @@ void startFinisher(Finisher& f, const Board& board, uint64_t memoryBytes, const 
 
 FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int count, int player, uint64_t positions,
                         double seconds, const std::atomic<bool>* stop, std::vector<std::pair<int, int>>* pushes) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = solverNow();
     f.board.boxes.assign(boxes, boxes + count);
     std::sort(f.board.boxes.begin(), f.board.boxes.end());
     f.board.player = player;
@@ -38,13 +40,13 @@ FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int count, int playe
     f.positions += f.table.nodeCount;
     f.peakBytes = std::max(f.peakBytes, f.table.peakBytes);
     releaseSearch(s);
-    f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.seconds += solverSecondsSince(start);
     return answer;
 }
 
 void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int near, double seconds,
                 const std::atomic<bool>* stop, std::vector<uint16_t>* kept) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = solverNow();
     const int width = f.board.width;
     auto apart = [&](int s) { return std::abs(s / width - near / width) + std::abs(s % width - near % width); };
     std::vector<uint16_t> order(boxes, boxes + count);
@@ -53,7 +55,7 @@ void shrinkLost(Finisher& f, const uint16_t* boxes, int count, int player, int n
     std::vector<uint16_t> fewer;
     std::vector<std::pair<int, int>> pushes;
     for (uint16_t left : order) {
-        double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double spent = solverSecondsSince(start);
         if (kept->size() == 1 || (stop && stop->load()) || (seconds > 0 && spent >= seconds))
             break;
         fewer.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "solver/clock.h"
 #include "solver/macros.h"
 #include "solver/open_lists.h"
 #include "solver/plan_moves.h"
@@ -144,7 +145,7 @@ bool unpack(Unpacking& u, const std::vector<uint16_t>& boxes, int player) {
         u.fewestLeft = boxes.size();
         u.emptiedGoals = u.line;
     }
-    if (++u.nodes > u.mostNodes || ((u.nodes & 63) == 0 && (std::chrono::steady_clock::now() >= u.deadline ||
+    if (++u.nodes > u.mostNodes || ((u.nodes & 63) == 0 && (solverNow() >= u.deadline ||
                                                             (u.stop && u.stop->load())))) {
         u.givenUp = true;
         return false;
@@ -228,7 +229,7 @@ void shortenLine(Unpacking& u) {
     std::vector<PlanStep> tried;
     for (bool shorter = true; shorter;) {
         shorter = false;
-        for (size_t i = 0; i < line.size() && std::chrono::steady_clock::now() < u.deadline;) {
+        for (size_t i = 0; i < line.size() && solverNow() < u.deadline;) {
             size_t next = i + 1;
             while (line[i].to != FROM_SINK && next < line.size() && line[next].from != line[i].to)
                 ++next;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "solver/clock.h"
 #include "solver/corral.h"
 #include "solver/deadlock.h"
 #include "solver/lost_sets.h"
@@ -265,7 +266,7 @@ void expand(Planner& p, uint32_t index) {
 }
 
 double secondsTaken(const Planner& p) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - p.run->start).count();
+    return solverSecondsSince(p.run->start);
 }
 
 // What is left of the level's time for a search the planner asks for: 0
@@ -476,7 +477,7 @@ bool searchForward(Planner& p, PlannerResult* result) {
                 return false;
             if (run.positions)
                 run.positions->store(p.table.nodeCount);
-            auto now = std::chrono::steady_clock::now();
+            auto now = solverNow();
             if (run.noted && now >= noteAt) {
                 noteAt = now + std::chrono::milliseconds(500);
                 run.noted(run.notedContext, std::chrono::duration<double>(now - run.start).count());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "solver/clock.h"
 #include "solver/workers.h"
 
 namespace {
@@ -315,7 +316,7 @@ bool workOutNext(Search& s, uint64_t* turn, uint64_t* expansions) {
 }
 
 double elapsed(const Search& s) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
+    return solverSecondsSince(s.start);
 }
 
 bool stopAsked(const std::atomic<bool>& stop, const SolveRequest& request) {

@@ -4,6 +4,7 @@
 
 #include "solver/backward.h"
 #include "solver/board.h"
+#include "solver/clock.h"
 #include "solver/plan_search.h"
 #include "solver/search.h"
 #include "solver/solver.h"
@@ -264,7 +265,8 @@ SolveRequest defaultSolveRequest() {
 
 SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest& asked) {
     SolveResult result = {SOLVE_UNKNOWN, "", 0, 0, 0, 0, 0, "", false};
-    auto start = std::chrono::steady_clock::now();
+    auto start = solverNow();
+    auto wallStart = std::chrono::steady_clock::now();
     Board board;
     if (!readBoard(rows, &board, &result.problem)) {
         result.outcome = SOLVE_BAD_LEVEL;
@@ -342,6 +344,6 @@ SolveResult solveLevel(const std::vector<std::string>& rows, const SolveRequest&
     result.moves = answer->moves;
     result.byPlanner = first >= PLANNER;
     result.memoryFull = result.outcome == SOLVE_UNKNOWN && result.memoryFull;
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

@@ -319,3 +319,16 @@ TEST_F(Solve, AnswersForScriptsAreJsonLinesAndTables) {
     EXPECT_NE(std::string::npos, lines[1].find("\tsolved\t2\t3\t-\t")) << lines[1];
     EXPECT_EQ(2, ktvtool("solve " + PACK + " --format xml").status);
 }
+
+// --reproducible: the same bytes every run, on one thread only.
+TEST_F(Solve, AReproducibleRunPrintsTheSameSolutionsEachTime) {
+    const std::string sample = std::string(FIXTURES) + "/../../solver/microban-sample.txt";
+    ToolRun first = ktvtool("solve " + sample + " --reproducible --time-limit 30");
+    ToolRun second = ktvtool("solve " + sample + " --reproducible --time-limit 30");
+    EXPECT_EQ(0, first.status) << first.out << first.err;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(5u, linesOf(first.out).size());
+    ToolRun threads = ktvtool("solve " + sample + " --reproducible --jobs 2");
+    EXPECT_EQ(2, threads.status);
+    EXPECT_NE(std::string::npos, threads.err.find("--jobs excludes --reproducible")) << threads.err;
+}
