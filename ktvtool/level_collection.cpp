@@ -188,14 +188,18 @@ int nearestFree(const Gap& gap, TitleKind kind, bool boardBefore, const std::vec
 // touches its board when only one side has one, else the nearest line on
 // the side where the collection puts them, found by counting which side
 // has more. A tie keeps the usual place of the kind: "Title:" after its
-// board, ';' before.
-void assignTitles(const std::vector<Gap>& gaps, TitleKind kind, std::vector<TextLevel>* levels) {
+// board, ';' before. titleAfter[k] is the number of the line level k took
+// from the lines after its board, 0 for none.
+void assignTitles(const std::vector<Gap>& gaps, TitleKind kind, std::vector<TextLevel>* levels,
+                  std::vector<int>* titleAfter) {
     std::vector<std::vector<bool>> taken;
     for (const Gap& gap : gaps)
         taken.emplace_back(gap.lines.size(), false);
     auto take = [&](size_t level, size_t gap, int line) {
         (*levels)[level].title = utf8OfTextTitle(titleOf(gaps[gap].lines[line].text, kind));
         taken[gap][line] = true;
+        if (gap == level + 1)
+            (*titleAfter)[level] = gaps[gap].lines[line].number;
     };
     std::vector<bool> open(levels->size());
     for (size_t k = 0; k < levels->size(); ++k) {
@@ -241,10 +245,14 @@ bool isSolutionHeader(const std::string& line, std::string* rest) {
     return text.empty() || text.find_first_not_of("lurdLURD0123456789() ") == std::string::npos;
 }
 
+}  // namespace
+
 bool isMovesLine(const std::string& line) {
     return !line.empty() && line.find_first_not_of("lurdLURD0123456789() \t") == std::string::npos &&
            line.find_first_of("lurdLURD") != std::string::npos;
 }
+
+namespace {
 
 // The lines after a board, up to the next: where its notes end, and its
 // Solution section if it has one. In the gap before the next board, the
@@ -329,8 +337,21 @@ std::vector<TextLevel> readLevelCollection(const std::string& text) {
     for (size_t k = 0; k < levels.size(); ++k)
         readSolutionSection(gaps[k + 1], k + 1 == levels.size(), &levels[k]);
 
+    std::vector<int> titleAfter(levels.size(), 0);
     for (TitleKind kind : {TITLE_LINE, SEMICOLON_LINE})
-        assignTitles(gaps, kind, &levels);
+        assignTitles(gaps, kind, &levels, &titleAfter);
+    // A title the level took from the lines that touch its board after it
+    // is one of its notes, even where those lines run on into the next board.
+    for (size_t k = 0; k < levels.size(); ++k) {
+        int next = levels[k].lastLine + 1;
+        for (const Line& line : gaps[k + 1].lines) {
+            if (line.text.empty() || line.number != next || titleAfter[k] == 0)
+                break;
+            if (line.number == titleAfter[k])
+                levels[k].notesEnd = std::max(levels[k].notesEnd, line.last);
+            next = line.last + 1;
+        }
+    }
     return levels;
 }
 

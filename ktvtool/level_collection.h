@@ -24,6 +24,10 @@ struct TextLevel {
     int solutionFirst, solutionLast;  // lines of its Solution section, header included; 0 when it has none
 };
 
+// Whether a line, without its line break and trailing blanks, holds moves
+// that a Solution section runs on over.
+bool isMovesLine(const std::string& line);
+
 // Every board of the text, in order. Rows keep their leading floor and
 // lose their trailing floor; a row of floor only stays, empty.
 std::vector<TextLevel> readLevelCollection(const std::string& text);

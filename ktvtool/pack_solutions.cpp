@@ -23,7 +23,11 @@ std::vector<std::string> rawLines(const std::string& text) {
 
 bool endsLine(const std::string& line) { return !line.empty() && (line.back() == '\n' || line.back() == '\r'); }
 
-bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
+// The line as the reader sees it: without its line break and trailing blanks.
+std::string lineText(const std::string& line) {
+    size_t end = line.find_last_not_of(" \t\r\n");
+    return end == std::string::npos ? "" : line.substr(0, end + 1);
+}
 
 }  // namespace
 
@@ -40,7 +44,12 @@ std::string packWithSolutions(const std::string& text, const std::vector<TextLev
             continue;
         const TextLevel& level = levels[k];
         std::string section = std::string("Solution") + lineBreak + solutions[k] + lineBreak;
+        // Moves that run on after the notes would be read as more of the new
+        // ones, and a blank line to keep them out would part the lines
+        // around it, a title from its board: the section goes after them.
         int at = level.notesEnd;
+        while (at < int(lines.size()) && isMovesLine(lineText(lines[at])))
+            ++at;
         if (level.solutionFirst) {
             for (int line = level.solutionFirst; line <= level.solutionLast; ++line)
                 dropped[line] = true;
@@ -57,13 +66,6 @@ std::string packWithSolutions(const std::string& text, const std::vector<TextLev
         if (!out.empty() && !endsLine(out))
             out += lineBreak;
         out += after[line];
-        // A line running on after the new moves would be read as more of
-        // them, if it looked like moves: a blank line ends the section.
-        size_t next = line + 1;
-        while (next <= lines.size() && dropped[next])
-            ++next;
-        if (next <= lines.size() && !isBlank(lines[next - 1]))
-            out += lineBreak;
     }
     return out;
 }

@@ -172,9 +172,17 @@ TEST(LevelCollection, ReadsAndWritesTheSolutionsAPackHolds) {
     EXPECT_EQ(commented + "Solution\nR\n", solved);
     EXPECT_EQ("R", readLevelCollection(solved)[0].solution);
     // A line that looks like moves, running on into the next board, stays
-    // out of the solution written before it.
+    // out of the solution written after it.
     std::string runOn = "#####\n#@$.#\n#####\nRd\n#####\n#@$.#\n#####\n";
     solved = packWithSolutions(runOn, readLevelCollection(runOn), {"R", ""});
-    EXPECT_EQ("#####\n#@$.#\n#####\nSolution\nR\n\nRd\n#####\n#@$.#\n#####\n", solved);
+    EXPECT_EQ("#####\n#@$.#\n#####\nRd\nSolution\nR\n#####\n#@$.#\n#####\n", solved);
     EXPECT_EQ("R", readLevelCollection(solved)[0].solution);
+    // A name between two boards that the first takes keeps it: the
+    // solution goes under the name.
+    std::string between = "#####\n#@$.#\n#####\n; One\n#####\n#@$.#\n#####\n";
+    ASSERT_EQ("One", readLevelCollection(between)[0].title);
+    solved = packWithSolutions(between, readLevelCollection(between), {"R", ""});
+    EXPECT_EQ("#####\n#@$.#\n#####\n; One\nSolution\nR\n#####\n#@$.#\n#####\n", solved);
+    EXPECT_EQ("One", readLevelCollection(solved)[0].title);
+    EXPECT_EQ("", readLevelCollection(solved)[1].title);
 }
