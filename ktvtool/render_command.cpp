@@ -61,6 +61,11 @@ int renderCommand(const RenderOptions& options) {
         LoadedWorld loaded;
         if (!loadWholeWorldFile(input, &loaded, &error))
             return refuse(shown + ": " + error);
+        // A value that is no piece has no tile: any picture of it would
+        // show a sound world where the file is damaged.
+        for (const std::string& problem : worldProblems(loaded))
+            if (problem.find("which is no piece") != std::string::npos)
+                return refuse(shown + ": " + problem + "; nothing was written");
         grid = worldGrid(loaded.record);
         if (options.level.empty() && !options.animate)
             return writeBoardPicture(grid, options.scale, options.output.c_str())

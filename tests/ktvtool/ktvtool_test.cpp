@@ -270,6 +270,9 @@ TEST_F(Ktvtool, EachMistakeGetsItsOneLine) {
     writeText("open.txt", "#####\n#@$.#\n#   \n#####\n");
     Bytes junk(1676, 'j');
     writeFile(path("junk.ktv"), junk);
+    Bytes damaged = soundWorld();
+    putCell(damaged, 1, 1, 9);
+    writeFile(path("damaged.ktv"), damaged);
     struct {
         std::string command;  // LEVEL, TYPO, OPEN, JUNK and DIR stand for the files
         int status;
@@ -287,6 +290,8 @@ TEST_F(Ktvtool, EachMistakeGetsItsOneLine) {
         {"render LEVEL -o=x.png", 1,
          "ktvtool: '=x.png': a file name that starts with '=' is taken for a mistyped -o=FILE; write -o FILE or "
          "--output=FILE; nothing was done\n"},
+        {"render DAMAGED -o DIR/x.png", 1,
+         "ktvtool: DAMAGED: cell (1, 1) holds 9, which is no piece; nothing was written\n"},
         {"solve LEVEL --stats -", 2,
          "ktvtool solve: --stats wants a file; for a table on standard output use --format tsv; see 'ktvtool solve "
          "--help'\n"},
@@ -294,7 +299,8 @@ TEST_F(Ktvtool, EachMistakeGetsItsOneLine) {
     for (const auto& c : cases) {
         std::string command = c.command, line = c.line;
         for (auto [word, name] : {std::pair<std::string, std::string>{"LEVEL", "level.txt"}, {"TYPO", "typo.txt"},
-                                  {"OPEN", "open.txt"}, {"JUNK", "junk.ktv"}, {"DIR", ""}})
+                                  {"OPEN", "open.txt"}, {"JUNK", "junk.ktv"}, {"DAMAGED", "damaged.ktv"},
+                                  {"DIR", ""}})
             for (std::string* text : {&command, &line})
                 for (size_t at; (at = text->find(word)) != std::string::npos;)
                     text->replace(at, word.size(), name.empty() ? folder : path(name));
@@ -306,6 +312,7 @@ TEST_F(Ktvtool, EachMistakeGetsItsOneLine) {
         EXPECT_EQ(junk, readFile(path("junk.ktv")));
     }
     EXPECT_FALSE(fileExists(path("=x.png")));
+    EXPECT_FALSE(fileExists(path("x.png")));
     // '-' reads a world as well as a text.
     ASSERT_EQ(0, ktvtool("import " + path("level.txt") + " -o " + path("w.ktv")).status);
     ToolRun world = ktvtool("solve - < " + path("w.ktv"));
