@@ -15,7 +15,7 @@
 #include "ktvtool/moves_text.h"
 #include "ktvtool/pack_solutions.h"
 #include "ktvtool/world_report.h"
-#include "solver/board.h"
+#include "solver/board/board.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "fuzz/check.h"
 #include "ktvtool/level_collection.h"
 #include "ktvtool/moves_text.h"
-#include "solver/board.h"
-#include "solver/optimizer.h"
+#include "solver/board/board.h"
+#include "solver/best/optimizer.h"
 #include "solver/verify.h"
 
 namespace {

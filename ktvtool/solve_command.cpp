@@ -10,7 +10,7 @@
 #include "machine.h"
 #include "moves_text.h"
 #include "solver/clock.h"
-#include "solver/optimizer.h"
+#include "solver/best/optimizer.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/board.h"
+#include "solver/board/board.h"
 
 typedef std::vector<std::string> Rows;
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "solver/floor_cuts.h"
+#include "solver/board/floor_cuts.h"
 #include "tests/solver/drawn_board.h"
 
 namespace {

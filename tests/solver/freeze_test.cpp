@@ -6,7 +6,7 @@
 
 #include "drawn_board.h"
 #include "exhaustive_search.h"
-#include "solver/deadlock.h"
+#include "solver/prune/deadlock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "solver/lost_sets.h"
+#include "solver/prune/lost_sets.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "solver/open_lists.h"
+#include "solver/push/open_lists.h"
 #include "tests/solver/drawn_board.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <random>
 
-#include "solver/exact_search.h"
-#include "solver/optimizer.h"
+#include "solver/best/exact_search.h"
+#include "solver/best/optimizer.h"
 #include "solver/verify.h"
 #include "tests/solver/exhaustive_search.h"
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <vector>
 
-#include "solver/plan_finish.h"
+#include "solver/plan/finish.h"
 #include "solver/verify.h"
 #include "tests/solver/drawn_board.h"
 

@@ -4,9 +4,9 @@
 // a move's features or opened pushes are found shows here too.
 #include <gtest/gtest.h>
 
-#include "solver/board.h"
-#include "solver/plan_advisors.h"
-#include "solver/plan_search.h"
+#include "solver/board/board.h"
+#include "solver/plan/advisors.h"
+#include "solver/plan/planner.h"
 #include "tests/solver/drawn_board.h"
 
 namespace {

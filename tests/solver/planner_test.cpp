@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "solver/board.h"
-#include "solver/plan_hotspots.h"
-#include "solver/plan_packing.h"
-#include "solver/plan_search.h"
-#include "solver/plan_shut_goals.h"
+#include "solver/board/board.h"
+#include "solver/plan/hotspots.h"
+#include "solver/plan/packing.h"
+#include "solver/plan/planner.h"
+#include "solver/plan/shut_goals.h"
 #include "solver/verify.h"
 #include "tests/solver/drawn_board.h"
 

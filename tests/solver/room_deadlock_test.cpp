@@ -6,9 +6,9 @@
 #include <random>
 
 #include "exhaustive_search.h"
-#include "solver/board.h"
-#include "solver/deadlock.h"
-#include "solver/room_deadlock.h"
+#include "solver/board/board.h"
+#include "solver/prune/deadlock.h"
+#include "solver/prune/room_deadlock.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "solver/board.h"
-#include "solver/rooms.h"
+#include "solver/board/board.h"
+#include "solver/board/rooms.h"
 #include "tests/solver/drawn_board.h"
 
 // Three rooms: a door one square long on the left, and a passage three

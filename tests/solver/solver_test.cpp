@@ -8,10 +8,10 @@
 #include <sstream>
 #include <thread>
 
-#include "solver/backward.h"
-#include "solver/board.h"
-#include "solver/position.h"
-#include "solver/table.h"
+#include "solver/push/backward.h"
+#include "solver/board/board.h"
+#include "solver/board/position.h"
+#include "solver/board/table.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 

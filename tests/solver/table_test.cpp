@@ -4,7 +4,7 @@
 // table rather than being dropped unsaid.
 #include <gtest/gtest.h>
 
-#include "solver/table.h"
+#include "solver/board/table.h"
 #include "tests/solver/drawn_board.h"
 
 namespace {

@@ -1,0 +1,110 @@
+// The planner: a search on whole-box moves (plan/moves.h) steered by
+// features of positions rather than by distance. A position's features are
+// the boxes packed along the packing plan (plan/packing.h), the parts
+// its boxes cut the player's floor into, the boxes other boxes cut off
+// from every goal (plan/hotspots.h) and, in most variants, those no push
+// reaches; positions sharing them share a cell.
+// Each cell keeps the moves of its positions waiting, cheapest first, and
+// the search takes a cell in turn and then the best cell, alternately,
+// so no one region of feature space starves the others. A move's cost is
+// what its advisors make of it: 0 for the move an advisor proposes (the
+// next box of the plan onto its goal or parking square; the move joining
+// the most floor), 1 for any other. The planner runs beside the search on
+// pushes and only ever answers with a solution that replays; it never says
+// a level has none.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/board/board.h"
+#include "solver/plan/advisors.h"
+#include "solver/plan/packing.h"
+#include "solver/solver.h"
+
+// Goals shut in (plan/shut_goals.h) by a move that packs a box. Either
+// rule fits some levels and loses others. Leaving out every such move while
+// any goal is shut in, before the move too, sends a planner to move the box
+// that shuts them first: on classic 16 one packed box shuts ten goals in at
+// the start, and the planners run out of moves, search again without the
+// rule and solve it. But on classic 48 a checkerboard of packed goals
+// shuts every gap in from the start, and only a rule that leaves out the
+// moves shutting in a goal that was open lets a box be packed at all.
+enum ShutRule {
+    SHUT_ANY,   // no packing while any goal is shut in
+    SHUT_MORE,  // no packing that shuts in one more goal
+};
+
+// Planners differ in the plan they follow and the features they rank by;
+// each solves levels the others do not, so with threads to spare several
+// run at once.
+struct PlannerVariant {
+    bool fromPulls;  // the plan from the search from the end, else the goals' layers
+    bool outOfPlan;  // boxes on goals out of the plan's order count against a position
+    bool bestCellTurns;  // every other turn goes to the best cell, else all go round the cells
+    bool roomLinks;      // links between rooms a box blocks count against a position
+    bool stuckBoxes;     // boxes off goals that cannot be pushed at all count against it
+    ShutRule shutGoals;  // which moves packing a box that shuts a goal in are left out
+    unsigned advisors;   // bit Advisor for each advisor heard
+    bool finishing;      // its best positions are handed to a search on pushes (plan/finish.h)
+};
+const int PLANNER_VARIANTS = 4;
+extern const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS];
+// Threads a level's planners may have of `spare`, those beyond its runners'.
+int plannerThreads(int spare);
+
+struct PlannerRun {
+    PlannerVariant variant;
+    const Board* board;
+    const std::vector<std::string>* rows;  // to replay a solution found
+    const SolveRequest* request;           // its time limit, position limit and cancel flag
+    uint64_t memoryBytes;
+    std::chrono::steady_clock::time_point start;
+    const std::atomic<bool>* stop;          // another search of the level has the answer
+    std::atomic<uint64_t>* positions;       // stored so far, for the progress shown; may be null
+    // Called about twice a second once `positions` is set, to show the
+    // progress where no search on pushes shows it; may be null.
+    void (*noted)(void* context, double seconds);
+    void* notedContext;
+};
+
+struct PlannerResult {
+    bool solved;
+    std::string solution;
+    int pushes;
+    uint64_t positions;
+    uint64_t peakBytes;
+    bool memoryFull;
+    int mostPacked;  // the most boxes packed along the plan in a position stored
+    PackingPlan plan;
+};
+
+// The share of the time the packing plan may take.
+const double PLAN_SHARE = 1.0 / 6;
+
+// The planners' share of a level's memory. They store whole moves, far
+// fewer positions than the searches on pushes, and forget the dearer of
+// the moves waiting in their cells when memory runs short; but what they
+// forget they search again: with an eighth (128 MiB each of the default
+// 4 GiB) classic 23 took a planner 588,108 positions, with 192 MiB 266,552;
+// and the planner that solves classic 29, after some 150 s, filled 192 MiB
+// first in one run of two and 256 MiB in neither. The search on pushes
+// keeps three quarters, 3 GiB of the default, about what it holds at its
+// peak on the largest levels of the benchmark's minute.
+inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 4; }
+
+void runPlanner(const PlannerRun& run, PlannerResult* result);
+
+// The moves the planner works out of a level's start, and the move each
+// advisor proposes of them, heard by the variant or not: to watch an
+// advisor at work on a position of one's making.
+struct StartAdvice {
+    std::vector<uint16_t> boxes;  // the start's, in the order the moves' `box` counts them
+    Features now;                 // the start's own
+    std::vector<Candidate> moves;
+    int advice[ADVISORS];         // [Advisor]: an index into moves, or NO_ADVICE
+};
+void adviseAtStart(const PlannerRun& run, StartAdvice* advice);

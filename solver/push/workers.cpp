@@ -1,0 +1,172 @@
+#include "solver/push/workers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Hands out positions to the worker's free jobs, in the order of its ring;
+// false when none was open.
+bool handOut(Search& s, Workers& w, int worker, uint64_t* turn, uint64_t* expansions, int* pending) {
+    for (;;) {
+        Job& job = w.jobs[size_t(worker) * JOBS_A_WORKER + w.toFill[worker]];
+        if (job.state.load(std::memory_order_relaxed) != JOB_FREE)
+            return true;
+        uint32_t index = takeNext(s.open, *s.table, turn, *expansions);
+        if (index == NONE)
+            return false;
+        job.node = index;
+        job.state.store(JOB_PENDING, std::memory_order_release);
+        w.toFill[worker] = (w.toFill[worker] + 1) % JOBS_A_WORKER;
+        ++*pending;
+        ++*expansions;
+    }
+}
+
+// Stores what the worker's done jobs bring back, in the order of its ring;
+// false once the search has its end.
+bool storeDone(Search& s, Workers& w, int worker, int* pending, bool* busy) {
+    for (;;) {
+        Job& job = w.jobs[size_t(worker) * JOBS_A_WORKER + w.toStore[worker]];
+        if (job.state.load(std::memory_order_acquire) != JOB_DONE)
+            return true;
+        storeChildren(s, job.children);
+        job.state.store(JOB_FREE, std::memory_order_relaxed);
+        w.toStore[worker] = (w.toStore[worker] + 1) % JOBS_A_WORKER;
+        --*pending;
+        *busy = true;
+        if (s.solution != NONE || s.table->full)
+            return false;
+    }
+}
+
+// Waits for the job to be handed out, or the search to be over. While the
+// search runs a job mostly comes within microseconds, and a nap costs far
+// more than that (the system wakes a sleeper late), so a worker spins for a
+// fifth of a millisecond before it naps; it naps only when the search has
+// stopped handing out, as while it takes its turns from the end. The Windows
+// build's threads have no condition variable to sleep on.
+bool awaitJob(Workers& w, Job& job) {
+    const auto SPIN = std::chrono::microseconds(200), LONGEST_NAP = std::chrono::microseconds(1000);
+    auto spinUntil = std::chrono::steady_clock::now() + SPIN;
+    auto nap = std::chrono::microseconds(50);
+    for (uint32_t tries = 1;; ++tries) {
+        if (job.state.load(std::memory_order_acquire) == JOB_PENDING)
+            return true;
+        if (w.over.load(std::memory_order_relaxed))
+            return false;
+        if (tries % 64 == 0 && std::chrono::steady_clock::now() >= spinUntil) {
+            std::this_thread::sleep_for(nap);
+            nap = std::min(nap * 2, LONGEST_NAP);
+        }
+    }
+}
+
+// A worker's turns: the positions put in its jobs, in the order of its
+// ring, until the search is over.
+void lendWorker(Workers& w, int worker) {
+    Search& copy = w.copies[worker];
+    w.ready[worker].store(true, std::memory_order_release);
+    for (int k = 0;; k = (k + 1) % JOBS_A_WORKER) {
+        Job& job = w.jobs[size_t(worker) * JOBS_A_WORKER + k];
+        if (!awaitJob(w, job))
+            return;
+        workOut(copy, job.node);
+        std::swap(copy.pending, job.children);
+        job.state.store(JOB_DONE, std::memory_order_release);
+    }
+}
+
+struct WorkersRun {
+    Search* search;
+    Workers* workers;
+    StageEnd end;
+};
+
+void runOnThread(void* context, int index) {
+    WorkersRun& run = *static_cast<WorkersRun*>(context);
+    if (index > 0) {
+        lendWorker(*run.workers, index - 1);
+        return;
+    }
+    run.end = runSearch(*run.search);
+    run.workers->over.store(true);
+}
+
+}  // namespace
+
+// With nothing else to do the search takes its turns from the end, or
+// once those are over works a position out itself, as it does until a
+// worker has come.
+StageEnd runWorkers(Search& s) {
+    Workers& w = *s.workers;
+    int workers = int(w.copies.size());
+    uint64_t turn = 0, expansions = 0, nextCheck = 128;
+    double nextReport = elapsed(s) + 0.5;
+    int pending = 0;  // positions with the workers
+    for (;;) {
+        bool busy = false, none = false, came = false;
+        for (int i = 0; i < workers; ++i) {
+            if (!w.ready[i].load(std::memory_order_acquire))
+                continue;
+            came = true;
+            if (!storeDone(s, w, i, &pending, &busy))
+                return s.solution != NONE ? STAGE_SOLVED : STAGE_STOPPED;
+            if (none)
+                continue;
+            int before = pending;
+            none = !handOut(s, w, i, &turn, &expansions, &pending);
+            busy = busy || pending != before;
+        }
+        // A queue found empty proves nothing while positions are pending,
+        // nor once a worker later in the round has brought some back: the
+        // end is only an empty queue with nothing pending.
+        if (pending == 0 && (none || !came)) {
+            if (!workOutNext(s, &turn, &expansions))
+                return STAGE_EXHAUSTED;
+            if (!came)
+                stepPulls(s, PULLS_PER_PUSH);
+        } else if (!busy && s.pulling) {
+            stepPulls(s, PULLS_A_TURN);
+        } else if (!busy) {
+            // Every worker has work waiting in its ring, so the search can
+            // work a position out itself meanwhile, rather than spin.
+            workOutNext(s, &turn, &expansions);
+        }
+        if (s.solution != NONE)
+            return STAGE_SOLVED;
+        if (s.table->full)
+            return STAGE_STOPPED;
+        if (expansions >= nextCheck) {
+            nextCheck = expansions + 128;
+            if (timeToStop(s, &nextReport))
+                return STAGE_STOPPED;
+        }
+    }
+}
+
+StageEnd runWithWorkers(Search& search, int workers) {
+    if (workers == 0)
+        return runSearch(search);
+    Workers w;
+    w.copies.assign(workers, search);
+    for (Search& copy : w.copies)
+        copy.lookUp = false;
+    w.ready = std::vector<std::atomic<bool>>(workers);
+    for (std::atomic<bool>& ready : w.ready)
+        ready.store(false);
+    w.jobs = std::vector<Job>(size_t(workers) * JOBS_A_WORKER);
+    for (Job& job : w.jobs)
+        job.state.store(JOB_FREE);
+    w.toFill.assign(workers, 0);
+    w.toStore.assign(workers, 0);
+    w.over.store(false);
+    search.workers = &w;
+    WorkersRun run = {&search, &w, STAGE_STOPPED};
+    search.request->runTogether(workers + 1, runOnThread, &run);
+    search.workers = nullptr;
+    for (const Search& copy : w.copies)
+        search.macroPushes += copy.macroPushes;
+    return run.end;
+}
