@@ -7,6 +7,9 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+
+#include <cstdlib>
+#include <new>
 #else
 #include <signal.h>
 
@@ -81,6 +84,106 @@ void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), vo
     }
     watch(context);
 }
+
+// The C runtime's heap takes one lock for every thread, and the solver's
+// threads take and give back small blocks all the time: on it they wait
+// for each other where glibc gives each thread a cache of its own. Small
+// blocks given back are kept here for the next to ask, on shelves picked by
+// thread, each behind a lock that two threads seldom want at once; larger
+// ones go to the heap as before. Written by hand, as Debian packages no
+// allocator for MinGW-w64.
+namespace {
+
+const size_t STEP = 16;                          // sizes kept: 16, 32, ... 1024 bytes
+const size_t SIZES = 64;
+const size_t SHELVES = 64;
+const size_t MOST_ON_A_SHELF = size_t(4) << 20;  // beyond, a block goes back to the heap
+
+struct Kept {
+    Kept* next;
+};
+
+struct alignas(64) Shelf {
+    std::atomic<bool> taken;
+    size_t bytes;
+    Kept* kept[SIZES];
+};
+Shelf shelves[SHELVES];  // constant-initialised: ready before any constructor asks for memory
+
+// A block carries its size before it, in 16 bytes on both builds, so that
+// what follows stays as aligned as the heap's own blocks; SIZES there means
+// a block of the heap's.
+struct BlockHead {
+    uint64_t size;
+    uint64_t unused;
+};
+
+// Windows numbers threads in fours.
+Shelf& myShelf() { return shelves[(GetCurrentThreadId() >> 2) % SHELVES]; }
+
+void take(Shelf& shelf) {
+    for (unsigned tries = 1; shelf.taken.exchange(true, std::memory_order_acquire); ++tries) {
+        while (shelf.taken.load(std::memory_order_relaxed)) {
+            if (tries % 64 == 0)
+                SwitchToThread();  // its holder may be waiting for this processor
+            else
+                YieldProcessor();
+        }
+    }
+}
+
+void giveBack(Shelf& shelf) { shelf.taken.store(false, std::memory_order_release); }
+
+}  // namespace
+
+void* operator new(size_t bytes) {
+    size_t size = bytes == 0 ? 0 : (bytes - 1) / STEP;
+    if (size < SIZES) {
+        Shelf& shelf = myShelf();
+        take(shelf);
+        Kept* block = shelf.kept[size];
+        if (block) {
+            shelf.kept[size] = block->next;
+            shelf.bytes -= (size + 1) * STEP;
+        }
+        giveBack(shelf);
+        if (block)
+            return block;
+        bytes = (size + 1) * STEP;
+    } else {
+        size = SIZES;
+    }
+    BlockHead* head = static_cast<BlockHead*>(malloc(sizeof(BlockHead) + bytes));
+    if (!head)
+        throw std::bad_alloc();
+    head->size = size;
+    return head + 1;
+}
+
+void operator delete(void* block) noexcept {
+    if (!block)
+        return;
+    BlockHead* head = static_cast<BlockHead*>(block) - 1;
+    size_t size = size_t(head->size);
+    if (size < SIZES) {
+        Shelf& shelf = myShelf();
+        take(shelf);
+        bool kept = shelf.bytes + (size + 1) * STEP <= MOST_ON_A_SHELF;
+        if (kept) {
+            Kept* first = static_cast<Kept*>(block);
+            first->next = shelf.kept[size];
+            shelf.kept[size] = first;
+            shelf.bytes += (size + 1) * STEP;
+        }
+        giveBack(shelf);
+        if (kept)
+            return;
+    }
+    free(head);
+}
+
+// The other forms of new and delete in the C++ runtime come down to these.
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
 
 #else
 
