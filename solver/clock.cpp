@@ -22,3 +22,7 @@ SolverTime solverNow() {
 double solverSecondsSince(SolverTime start) { return std::chrono::duration<double>(solverNow() - start).count(); }
 
 void useWorkClock(bool on) { workClock.store(on); }
+
+bool stopAsked(const std::atomic<bool>& stop, const SolveRequest& request) {
+    return stop.load() || (request.cancel && request.cancel->load());
+}

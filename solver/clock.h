@@ -5,7 +5,10 @@
 // the same work on one thread makes the same choices every time.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+
+#include "solver/solver.h"
 
 typedef std::chrono::steady_clock::time_point SolverTime;
 
@@ -17,3 +20,7 @@ double solverSecondsSince(SolverTime start);
 // Process-wide, set before any search starts; the work clock is only
 // reproducible when one thread searches.
 void useWorkClock(bool on);
+
+// Whether the level's caller or another search asked every search to end:
+// every engine asks it as often as it looks at the clock.
+bool stopAsked(const std::atomic<bool>& stop, const SolveRequest& request);

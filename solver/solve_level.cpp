@@ -2,14 +2,16 @@
 #include <algorithm>
 #include <chrono>
 
-#include "solver/push/backward.h"
 #include "solver/board/board.h"
+#include "solver/board/floor_cuts.h"
+#include "solver/board/table.h"
 #include "solver/clock.h"
 #include "solver/plan/planner.h"
+#include "solver/push/backward.h"
+#include "solver/push/memory_budget.h"
 #include "solver/push/search.h"
-#include "solver/solver.h"
-#include "solver/board/table.h"
 #include "solver/push/workers.h"
+#include "solver/solver.h"
 
 namespace {
 

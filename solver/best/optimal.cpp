@@ -3,9 +3,10 @@
 // the best, and the answer left when a limit stops that search.
 #include <chrono>
 
-#include "solver/clock.h"
 #include "solver/best/exact_search.h"
+#include "solver/board/floor_cuts.h"
 #include "solver/board/lower_bound.h"
+#include "solver/clock.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <chrono>
 #include <map>
 
-#include "solver/clock.h"
 #include "solver/best/exact_search.h"
+#include "solver/board/floor_cuts.h"
 #include "solver/board/position.h"
+#include "solver/clock.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "solver/board/floor_cuts.h"
 #include "solver/solver.h"
 
 bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* problem) {
@@ -79,37 +78,6 @@ bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* 
     if (b.boxes.size() > b.goals.size())
         b.hopeless = true;
     return true;
-}
-
-void measureBoard(Board* board) {
-    Board& b = *board;
-    int n = b.squares, m = int(b.goals.size());
-    BoxAlone alone;
-    std::vector<uint8_t> none(size_t(n), 0);
-    findSides(b, none, alone);
-    b.side = alone.side;
-    // Pulling a box away from each goal finds every square, and side, from
-    // which the box can be pushed there.
-    b.distance.assign(size_t(n) * 4 * m, UNREACHABLE);
-    for (int g = 0; g < m; ++g) {
-        pullFromGoal(b, none, alone, b.goals[g]);
-        for (int i = 0; i < n * 4; ++i)
-            b.distance[size_t(i) * m + g] = alone.pushes[i];
-    }
-    b.anySide.assign(size_t(n) * m, UNREACHABLE);
-    b.dead.assign(n, 1);
-    for (int s = 0; s < n; ++s) {
-        if (b.wall[s])
-            continue;
-        for (int g = 0; g < m; ++g) {
-            uint16_t best = UNREACHABLE;
-            for (int d = 0; d < 4; ++d)
-                best = std::min(best, b.distance[(size_t(s) * 4 + d) * m + g]);
-            b.anySide[size_t(s) * m + g] = best;
-            if (best != UNREACHABLE)
-                b.dead[s] = 0;
-        }
-    }
 }
 
 // Walks from the start through the pushes, finding the steps between them.

@@ -39,8 +39,8 @@ struct Board {
     std::vector<uint16_t> anySide;
 };
 
+// Reads the squares; measureBoard (floor_cuts.h) then works out the rest.
 bool readBoard(const std::vector<std::string>& rows, Board* board, std::string* problem);
-void measureBoard(Board* board);
 // The solution in l u r d steps and L U R D pushes, given its pushes from
 // the start as a box's square and the direction it goes.
 std::string spellPushes(const Board& board, const std::vector<std::pair<int, int>>& pushes);

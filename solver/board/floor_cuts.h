@@ -71,3 +71,7 @@ struct BoxAlone {
 void findSides(const Board& b, const std::vector<uint8_t>& blocked, BoxAlone& alone);
 // After findSides with the same squares blocked.
 void pullFromGoal(const Board& b, const std::vector<uint8_t>& blocked, BoxAlone& alone, int goal);
+
+// The board's distances and sides, worked out with one box alone on its
+// floor: Board::side, distance, anySide and dead.
+void measureBoard(Board* board);

@@ -29,3 +29,17 @@ void startLayout(Layout& l, const Board& board) {
     l.line.assign(n, 0);
     l.stored.assign(l.boxCount, 0);
 }
+
+int floorParts(Layout& l) {
+    const Board& b = *l.board;
+    ++l.scratchStamp;
+    int parts = 1;
+    for (int square = 0; square < b.squares; ++square) {
+        if (b.wall[square] || l.hasBox[square] || l.scratch[square] == l.scratchStamp ||
+            l.childReach[square] == l.childStamp)
+            continue;
+        ++parts;
+        walkWith(l, square, l.scratch, l.scratchStamp);
+    }
+    return std::min(parts, MOST_PARTS);
+}

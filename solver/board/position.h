@@ -75,6 +75,12 @@ inline uint16_t walkReach(Layout& l, int from) { return walkWith(l, from, l.reac
 // The floor after a move.
 inline uint16_t walkChild(Layout& l, int from) { return walkWith(l, from, l.childReach, ++l.childStamp); }
 
+const int MOST_PARTS = 16;
+// How many parts the boxes cut the floor into, counting up to MOST_PARTS.
+// The player's part has just been walked (childReach), so it counts as one
+// without being walked again.
+int floorParts(Layout& l);
+
 // The boxes with box `which` moved to `to`, into `moved`. They stay sorted,
 // so equal positions compare equal.
 inline void moveBox(const uint16_t* boxes, int count, int which, int to, uint16_t* moved) {

@@ -1,8 +1,7 @@
-// The positions a search has stored, and the one budget that shares out the
-// memory given to a level. Each position is a node and its boxes, kept as
-// one bit for each square a box can stand on: fewer bytes than a list of
-// their squares but where a few boxes have much floor (grigorusha 1: 18
-// against 52), so a search holds more positions in the same memory.
+// The positions a search has stored. Each position is a node and its boxes,
+// kept as one bit for each square a box can stand on: fewer bytes than a
+// list of their squares but where a few boxes have much floor (grigorusha 1:
+// 18 against 52), so a search holds more positions in the same memory.
 // Positions live in chunks of a fixed size and are found again through a
 // hash table; when the next position would pass the memory given, the table
 // is full and takes no more, never forgetting a position, so a search that
@@ -84,19 +83,3 @@ void pathBack(Table& t, uint32_t node, std::vector<uint32_t>* path);
 // A depth and bound too large for a node to hold: the table is then marked
 // full, as the search gives up rather than drop the position.
 bool beyondRecord(Table& t, int depth, long long bound);
-
-// The memory of a level, shared out. A level's searches run one after
-// another, or several at once, each with an even share; a search that takes
-// turns with a search from the end gives it half of its own. Each search
-// copies its small tables for every worker lent to it.
-uint64_t shareOfSearch(uint64_t memoryBytes, int searches);
-uint64_t forwardShare(uint64_t memoryBytes);
-uint64_t backwardShare(uint64_t memoryBytes);
-// What the answers kept about corrals may take in each copy: a thirty-second
-// of the search's memory, shared among the copies.
-uint64_t corralAnswerBytes(uint64_t memoryBytes, int copies);
-// The tables of a fixed size of a search forward: the board's own, and its
-// small tables, `ownBytes` beyond those measured by the square, in each copy.
-uint64_t forwardFixedBytes(const Board& board, int boxCount, int goalCount, uint64_t ownBytes, int copies);
-// The same of a search from the end, which has one copy.
-uint64_t backwardFixedBytes(const Board& board);

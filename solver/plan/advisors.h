@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "solver/board/floor_cuts.h"
+#include "solver/board/position.h"
 #include "solver/plan/hotspots.h"
 #include "solver/plan/packing.h"
-#include "solver/board/position.h"
 
 // A position's features: boxes on goals out of the plan's order, which
 // must move again; boxes packed in its order; parts of the player's floor;

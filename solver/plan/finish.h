@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "solver/board/board.h"
+#include "solver/board/table.h"
 #include "solver/push/search.h"
 #include "solver/solver.h"
-#include "solver/board/table.h"
 
 // The most positions one search from a planner's position stores: about a
 // second of one thread. Early on it stores fewer, some forty for each

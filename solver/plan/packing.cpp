@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "solver/board/goal_layers.h"
 #include "solver/clock.h"
-#include "solver/push/macros.h"
-#include "solver/push/open_lists.h"
 #include "solver/plan/moves.h"
 
 namespace {
@@ -343,11 +342,11 @@ void startUnpacking(Unpacking& u, const Board& b, bool joined) {
 
 // The order of the goals' layers, deepest first, for when no plan was found.
 void orderByLayers(const Board& b, PackingPlan* plan) {
-    Macros macros;
-    startMacros(macros, b, true);
+    GoalLayers layers;
+    layGoals(layers, b);
     std::vector<uint16_t> goals(b.goals);
     std::stable_sort(goals.begin(), goals.end(),
-                     [&](uint16_t x, uint16_t y) { return macros.goalLayer[x] > macros.goalLayer[y]; });
+                     [&](uint16_t x, uint16_t y) { return layers.goalLayer[x] > layers.goalLayer[y]; });
     plan->steps.clear();
     for (uint16_t g : goals)
         plan->steps.push_back({FROM_SINK, g});

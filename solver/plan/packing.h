@@ -17,7 +17,7 @@
 // box nearest the door can leave.
 // Where no line takes every box off, the one that empties every goal with
 // the fewest boxes left standing still gives the order; where none does in
-// its budget, the goals' layers of push/macros.h stand in for it.
+// its budget, the goals' layers of board/goal_layers.h stand in for it.
 #pragma once
 
 #include <atomic>

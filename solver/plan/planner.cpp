@@ -4,21 +4,21 @@
 #include <deque>
 #include <unordered_map>
 
-#include "solver/clock.h"
-#include "solver/prune/corral.h"
-#include "solver/prune/deadlock.h"
-#include "solver/prune/lost_sets.h"
 #include "solver/board/lower_bound.h"
-#include "solver/push/open_lists.h"
+#include "solver/board/rooms.h"
+#include "solver/board/table.h"
+#include "solver/clock.h"
 #include "solver/plan/advisors.h"
 #include "solver/plan/finish.h"
 #include "solver/plan/hotspots.h"
 #include "solver/plan/moves.h"
 #include "solver/plan/shut_goals.h"
+#include "solver/prune/corral.h"
+#include "solver/prune/deadlock.h"
+#include "solver/prune/lost_sets.h"
 #include "solver/prune/room_deadlock.h"
-#include "solver/board/rooms.h"
-#include "solver/push/search.h"
-#include "solver/board/table.h"
+#include "solver/push/memory_budget.h"
+#include "solver/push/open_lists.h"
 #include "solver/verify.h"
 
 // Every variant weighs the links between rooms, which cost none of the

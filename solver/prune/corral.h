@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/prune/deadlock.h"
 #include "solver/board/position.h"
+#include "solver/prune/deadlock.h"
 
 struct Corrals {
     std::vector<uint32_t> seen;  // the floor beside boxes the player cannot reach, stamped

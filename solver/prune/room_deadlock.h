@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/prune/deadlock.h"
 #include "solver/board/position.h"
 #include "solver/board/rooms.h"
+#include "solver/prune/deadlock.h"
 
 struct RoomDeadlocks {
     Rooms rooms;

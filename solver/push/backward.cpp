@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "solver/push/memory_budget.h"
+
 namespace {
 
 // Pulls made plus the bound times this: the bound is weak, so it leads.

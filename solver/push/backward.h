@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "solver/board/board.h"
-#include "solver/push/open_lists.h"
 #include "solver/board/position.h"
 #include "solver/board/table.h"
+#include "solver/push/open_lists.h"
 
 struct BackwardSearch : Layout {
     const Keys* keys;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/board/goal_layers.h"
 #include "solver/board/position.h"
 #include "solver/board/table.h"
 
@@ -19,10 +20,7 @@ struct RoomMove {
     uint32_t first, count;
 };
 
-struct Macros {
-    // The order of the goals: 0 for the goals filled last.
-    std::vector<int> goalLayer;
-    std::vector<int> layerSize, layerFilled;
+struct Macros : GoalLayers {
     // Goal rooms.
     std::vector<int> roomOf;            // [square]: room of a goal or door, -1 none
     std::vector<std::vector<uint16_t>> roomGoals;

@@ -223,20 +223,6 @@ uint32_t takeNext(OpenLists& o, Table& t, uint64_t* turn, uint64_t expansions) {
     return index;
 }
 
-int floorParts(Layout& l) {
-    const Board& b = *l.board;
-    ++l.scratchStamp;
-    int parts = 1;
-    for (int square = 0; square < b.squares; ++square) {
-        if (b.wall[square] || l.hasBox[square] || l.scratch[square] == l.scratchStamp ||
-            l.childReach[square] == l.childStamp)
-            continue;
-        ++parts;
-        walkWith(l, square, l.scratch, l.scratchStamp);
-    }
-    return std::min(parts, MOST_PARTS);
-}
-
 uint16_t cellFor(OpenLists& o, Table& t, int packed, int parts) {
     int key = packed * MOST_PARTS + std::max(parts, 1) - 1;
     if (o.cellOfKey[key] < 0) {

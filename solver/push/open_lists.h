@@ -54,7 +54,6 @@ struct Cell {
     // << 48 | bound << 32 | index, in a heap with the smallest on top.
     std::vector<uint64_t> open;
 };
-const int MOST_PARTS = 16;
 const int QUEUES = 2;
 
 // One more view, by what is new in a position among those stored at its
@@ -115,10 +114,6 @@ void pushCell(OpenLists& o, Table& t, uint32_t index);
 // counts the turns taken, `expansions` the positions expanded so far.
 uint32_t takeNext(OpenLists& o, Table& t, uint64_t* turn, uint64_t expansions);
 
-// How many parts the boxes cut the floor into, counting up to MOST_PARTS.
-// The player's part has just been walked (childReach), so it counts as one
-// without being walked again.
-int floorParts(Layout& l);
 // The cell of a position with these features, made when it is the first.
 uint16_t cellFor(OpenLists& o, Table& t, int packed, int parts);
 int cellPacked(const OpenLists& o, const Node& n);

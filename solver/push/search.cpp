@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "solver/clock.h"
-#include "solver/push/workers.h"
+#include "solver/push/memory_budget.h"
 
 namespace {
 
@@ -151,33 +151,6 @@ bool meetsForward(void* context, uint64_t hash, uint16_t player, const uint16_t*
     return known != NONE;
 }
 
-// Stores the level's start; false when it is lost or the table full.
-bool storeStart(Search& s, StageEnd* end) {
-    const Board& b = *s.board;
-    const uint16_t* boxes = b.boxes.data();
-    Node root = {};
-    putBoxes(s, boxes, s.boxCount);
-    root.player = walkChild(s, b.player);
-    for (int i = 0; i < s.boxCount; ++i)
-        fillRow(b, s.parentMatch, i, boxes[i], playerSide(b, boxes[i], s.childReach, s.childStamp));
-    startMatching(s.parentMatch);
-    long long bound = matchingCost(s.parentMatch);
-    *end = STAGE_EXHAUSTED;
-    if (bound < BIG && hasCells(s.open))
-        root.cell = cellFor(s.open, *s.table, packedBoxes(s.rooms, boxes, s.boxCount), floorParts(s));
-    liftBoxes(s, boxes, s.boxCount);
-    if (bound >= BIG)
-        return false;
-    root.hash = positionHash(s.keys, boxes, s.boxCount, root.player);
-    root.parent = NONE;
-    root.bound = uint16_t(bound);
-    *end = STAGE_STOPPED;
-    if (addNode(*s.table, root, boxes) == NONE)
-        return false;
-    pushOpen(s.open, *s.table, 0);
-    return true;
-}
-
 // The search on its own thread, with no workers.
 StageEnd runWithoutWorkers(Search& s) {
     uint64_t turn = 0;
@@ -206,6 +179,32 @@ StageEnd runWithoutWorkers(Search& s) {
 }
 
 }  // namespace
+
+bool storeStart(Search& s, StageEnd* end) {
+    const Board& b = *s.board;
+    const uint16_t* boxes = b.boxes.data();
+    Node root = {};
+    putBoxes(s, boxes, s.boxCount);
+    root.player = walkChild(s, b.player);
+    for (int i = 0; i < s.boxCount; ++i)
+        fillRow(b, s.parentMatch, i, boxes[i], playerSide(b, boxes[i], s.childReach, s.childStamp));
+    startMatching(s.parentMatch);
+    long long bound = matchingCost(s.parentMatch);
+    *end = STAGE_EXHAUSTED;
+    if (bound < BIG && hasCells(s.open))
+        root.cell = cellFor(s.open, *s.table, packedBoxes(s.rooms, boxes, s.boxCount), floorParts(s));
+    liftBoxes(s, boxes, s.boxCount);
+    if (bound >= BIG)
+        return false;
+    root.hash = positionHash(s.keys, boxes, s.boxCount, root.player);
+    root.parent = NONE;
+    root.bound = uint16_t(bound);
+    *end = STAGE_STOPPED;
+    if (addNode(*s.table, root, boxes) == NONE)
+        return false;
+    pushOpen(s.open, *s.table, 0);
+    return true;
+}
 
 void workOut(Search& s, uint32_t index) {
     const Board& b = *s.board;
@@ -288,7 +287,7 @@ StageEnd runSearch(Search& s) {
     StageEnd end;
     if (!storeStart(s, &end))
         return end;
-    return s.workers ? runWorkers(s) : runWithoutWorkers(s);
+    return runWithoutWorkers(s);
 }
 
 void releaseSearch(Search& s) {
@@ -317,10 +316,6 @@ bool workOutNext(Search& s, uint64_t* turn, uint64_t* expansions) {
 
 double elapsed(const Search& s) {
     return solverSecondsSince(s.start);
-}
-
-bool stopAsked(const std::atomic<bool>& stop, const SolveRequest& request) {
-    return stop.load() || (request.cancel && request.cancel->load());
 }
 
 bool timeToStop(Search& s, double* nextReport) {

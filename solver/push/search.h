@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "solver/push/backward.h"
+#include "solver/board/lower_bound.h"
+#include "solver/board/position.h"
+#include "solver/board/table.h"
 #include "solver/prune/corral.h"
 #include "solver/prune/deadlock.h"
-#include "solver/board/lower_bound.h"
+#include "solver/prune/room_deadlock.h"
+#include "solver/push/backward.h"
 #include "solver/push/macros.h"
 #include "solver/push/open_lists.h"
-#include "solver/board/position.h"
-#include "solver/prune/room_deadlock.h"
 #include "solver/solver.h"
-#include "solver/board/table.h"
 
 // A push worked out from a position and not yet stored. Working it out is
 // the costly part, and needs nothing written to the table; so workers lent
@@ -89,8 +89,12 @@ enum StageEnd { STAGE_SOLVED, STAGE_EXHAUSTED, STAGE_STOPPED };
 // Prepares a search of the level, and its copies for as many workers: each
 // keeps its own small tables.
 void prepareSearch(Search& s, const Board& board, const SolveRequest& request, int workers);
-// Stores the start and searches from it, on the workers too when it has
-// them, until a solution, a proof, or a stop.
+// Stores the level's start; false when it is lost or the table full, with
+// the end that makes.
+bool storeStart(Search& s, StageEnd* end);
+// Stores the start and searches from it on this thread alone, until a
+// solution, a proof, or a stop; runWithWorkers (workers.h) searches with
+// workers beside it.
 StageEnd runSearch(Search& s);
 void releaseSearch(Search& s);
 // The pushes of the solution's path, each as the box's square and its
@@ -111,8 +115,6 @@ void stepPulls(Search& s, int count);
 // Whether the search is to stop, checked now and then; reports progress.
 bool timeToStop(Search& s, double* nextReport);
 double elapsed(const Search& s);
-// Whether the level's caller or another search asked every search to end.
-bool stopAsked(const std::atomic<bool>& stop, const SolveRequest& request);
 
 // Positions the search from the end expands for each one expanded here. Its
 // are several times cheaper, but while it grows it takes most of the time;

@@ -90,7 +90,8 @@ void runOnThread(void* context, int index) {
         lendWorker(*run.workers, index - 1);
         return;
     }
-    run.end = runSearch(*run.search);
+    StageEnd end;
+    run.end = storeStart(*run.search, &end) ? runWorkers(*run.search) : end;
     run.workers->over.store(true);
 }
 

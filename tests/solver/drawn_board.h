@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solver/board/board.h"
+#include "solver/board/floor_cuts.h"
 
 typedef std::vector<std::string> Rows;
 

@@ -7,6 +7,7 @@
 
 #include "exhaustive_search.h"
 #include "solver/board/board.h"
+#include "solver/board/floor_cuts.h"
 #include "solver/prune/deadlock.h"
 #include "solver/prune/room_deadlock.h"
 #include "solver/solver.h"

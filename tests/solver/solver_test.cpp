@@ -8,10 +8,11 @@
 #include <sstream>
 #include <thread>
 
-#include "solver/push/backward.h"
 #include "solver/board/board.h"
+#include "solver/board/floor_cuts.h"
 #include "solver/board/position.h"
 #include "solver/board/table.h"
+#include "solver/push/backward.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 
