@@ -16,7 +16,7 @@
 namespace {
 
 // The three kinds of search. Macros skip positions, and a move through a
-// room in place of the push that began it, or a box pushed out of a
+// bay in place of the push that began it, or a box pushed out of a
 // corridor in one go, loses the solution on some levels; so a search with
 // macros that runs out proves nothing. The hasty search, with those macros,
 // is the quicker on most levels, and where it alone solves one it mostly
@@ -111,7 +111,7 @@ void startStage(Search& search, BackwardSearch& pulls, const Level& level, const
         search.pulls = &pulls;
         search.pulling = true;
     }
-    search.macros = stage != PLAIN;
+    search.useMacros = stage != PLAIN;
     search.keepPushes = stage == KEEPING;
     search.stopAt = stage < runner.last ? request.seconds / 5 : request.seconds;
     if (runner.restartsLate)
@@ -130,7 +130,7 @@ bool answers(Level& level, int index, Search& search, StageEnd end, SolveResult&
         result.outcome = SOLVE_SOLVED;
         result.solution = spellSolution(search, &result.pushes);
         result.moves = int(result.solution.size());
-    } else if (end == STAGE_EXHAUSTED && (!search.macros || search.macroPushes == 0)) {
+    } else if (end == STAGE_EXHAUSTED && (!search.useMacros || search.macroPushes == 0)) {
         result.outcome = SOLVE_NO_SOLUTION;
     } else {
         return false;

@@ -28,7 +28,7 @@ FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int count, int playe
     s.stop = stop;
     f.request.positions = positions;
     prepareSearch(s, f.board, f.request, 0);
-    s.macros = false;
+    s.useMacros = false;
     s.keepPushes = false;
     s.stopAt = seconds;
     s.stopAtPositions = f.request.positions;

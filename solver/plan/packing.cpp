@@ -13,8 +13,12 @@ const int WIDER_PARKS = 4;
 // Parts of the sink a square can lie in: the box on it and those beside it.
 const int SINK_COVERS = 5;
 
-// A step taken from the end: the box on `from` pulled to `to`, or taken
-// off into the sink when `to` is FROM_SINK.
+// A pull's `far` when it takes its box off into the sink: farther than any
+// square, so that taking off comes before any parking.
+const int TAKEN_OFF = 1 << 20;
+
+// A step taken from the end: box `box` pulled to `to`, or, `far` TAKEN_OFF,
+// taken off into the sink from `to`.
 struct Pull {
     int box;  // its index among the boxes left
     int to, player, parts, far;
@@ -116,7 +120,7 @@ void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, s
         });
         if (off.to >= 0) {
             off.parts = std::min(u.walk.cuts.parts, MOST_PARTS);
-            off.far = 1 << 20;  // taken off: before any parking
+            off.far = TAKEN_OFF;
             pulls.push_back(off);
             continue;
         }
@@ -127,8 +131,8 @@ void choosePulls(Unpacking& u, const std::vector<uint16_t>& boxes, int player, s
     }
     // Taking boxes off first, the floor left whole; then parking.
     std::stable_sort(pulls.begin(), pulls.end(), [](const Pull& x, const Pull& y) {
-        if ((x.far == 1 << 20) != (y.far == 1 << 20))
-            return x.far == 1 << 20;
+        if ((x.far == TAKEN_OFF) != (y.far == TAKEN_OFF))
+            return x.far == TAKEN_OFF;
         if (x.parts != y.parts)
             return x.parts < y.parts;
         return x.far > y.far;
@@ -160,7 +164,7 @@ bool unpack(Unpacking& u, const std::vector<uint16_t>& boxes, int player) {
     liftBoxes(u, boxes.data(), int(boxes.size()));
     for (const Pull& pull : pulls) {
         std::vector<uint16_t> next(boxes);
-        bool off = pull.far == 1 << 20;
+        bool off = pull.far == TAKEN_OFF;
         u.line.push_back({boxes[pull.box], uint16_t(off ? FROM_SINK : pull.to)});
         int part = off ? sinkPartFor(u, pull.to) : -1;
         if (off) {

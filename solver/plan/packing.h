@@ -12,7 +12,7 @@
 // player's floor into more parts, and waits there; where that finds no
 // line, a second pass tries the next few squares too. The line that takes
 // every box off, read backwards and with two moves of one box made one
-// wherever it still takes every box off, is the plan. Goal rooms that must
+// wherever it still takes every box off, is the plan. Goal bays that must
 // be filled deepest first come out in that order by themselves: only the
 // box nearest the door can leave.
 // Where no line takes every box off, the one that empties every goal with

@@ -21,23 +21,25 @@
 #include "solver/push/open_lists.h"
 #include "solver/verify.h"
 
-// Every variant weighs the links between rooms, which cost none of the
-// levels solved and gain some. The explorer and the opener each lose levels
-// in most variants while a variant of its own gains some: the explorer
-// keeps to the one that only ever goes round the cells, the opener to the
-// one with boxes out of plan left uncounted. Boxes no push reaches are
-// counted by all but that last one, which alone solves classic 16 without
-// them while the others need them for 23 and 28; that one alone keeps the
-// strict rule on goals shut in, which 16 needs too. Handing the best
-// positions to a search on pushes (plan/finish.h) halves a planner's own
-// pace on the hardest levels, which cost classic 89 within 30 s with all
-// four doing it, so only the first and the last do.
-const unsigned ROOM_ADVISOR = 1u << ADVISE_ROOMS;
+// Every variant weighs the links between rooms, which cost nothing where
+// they do not help. The explorer and the opener each lose more levels than
+// they gain where every variant hears them, so each is heard by one: the
+// explorer by the one that only ever goes round the cells, the opener by
+// the one with boxes out of plan left uncounted. That last one alone also
+// leaves the boxes no push reaches uncounted and keeps the strict rule on
+// goals shut in: some levels are solved only that way, others only the
+// other. Handing the best positions to a search on pushes (plan/finish.h)
+// halves a planner's own pace on the hardest levels, so only the first and
+// the last do.
+const unsigned HEARD = FIRST_ADVISORS | 1u << ADVISE_ROOMS;
 const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
-    {true, true, true, true, true, SHUT_MORE, FIRST_ADVISORS | ROOM_ADVISOR, true},
-    {true, true, false, true, true, SHUT_MORE, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_EXPLORER), false},
-    {false, false, true, true, true, SHUT_MORE, FIRST_ADVISORS | ROOM_ADVISOR, false},
-    {true, false, true, true, false, SHUT_ANY, FIRST_ADVISORS | ROOM_ADVISOR | (1u << ADVISE_OPENER), true},
+    // plan from  boxes out  every other  boxes no   goals shut  advisors heard                 best positions
+    // the pulls  of plan    turn to the  push       in by                                      handed to a
+    //            counted    best cell    reaches                                               finisher
+    {true,        true,      true,        true,      SHUT_MORE,  HEARD,                         true},
+    {true,        true,      false,       true,      SHUT_MORE,  HEARD | 1u << ADVISE_EXPLORER, false},
+    {false,       false,     true,        true,      SHUT_MORE,  HEARD,                         false},
+    {true,        false,     true,        false,     SHUT_ANY,   HEARD | 1u << ADVISE_OPENER,   true},
 };
 
 // A planner for every three threads spare, one at least: the searches on
@@ -133,7 +135,7 @@ int cellOfChild(Planner& p, int parentCell, const Features& f) {
 template <class Reached>
 Features featuresOf(Planner& p, const uint16_t* boxes, int onGoals, int parts, int cutOff, Reached reached) {
     int packed = packedInOrder(p.plan, p.hasBox);
-    int links = p.run->variant.roomLinks ? std::min(blockedLinks(p.roomDead.rooms, p.hasBox), MOST_LINKS) : 0;
+    int links = std::min(blockedLinks(p.roomDead.rooms, p.hasBox), MOST_LINKS);
     Features f = {uint8_t(p.run->variant.outOfPlan ? onGoals - packed : 0), uint8_t(packed), uint8_t(parts),
                   uint8_t(links), uint8_t(cutOff), 0};
     for (int i = 0; p.run->variant.stuckBoxes && i < p.boxCount; ++i)

@@ -40,12 +40,12 @@ enum ShutRule {
 
 // Planners differ in the plan they follow and the features they rank by;
 // each solves levels the others do not, so with threads to spare several
-// run at once.
+// run at once. All of them count the links between rooms a box blocks
+// against a position.
 struct PlannerVariant {
     bool fromPulls;  // the plan from the search from the end, else the goals' layers
     bool outOfPlan;  // boxes on goals out of the plan's order count against a position
     bool bestCellTurns;  // every other turn goes to the best cell, else all go round the cells
-    bool roomLinks;      // links between rooms a box blocks count against a position
     bool stuckBoxes;     // boxes off goals that cannot be pushed at all count against it
     ShutRule shutGoals;  // which moves packing a box that shuts a goal in are left out
     unsigned advisors;   // bit Advisor for each advisor heard

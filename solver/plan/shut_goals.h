@@ -1,7 +1,7 @@
 // Goals shut in by boxes packed too early: an empty goal that no box off the
 // goals could still be pushed onto, were the boxes on goals walls. A box on
 // a goal may of course move again, so this proves nothing; but a planner
-// that packs a goal room in the wrong order otherwise spends its time in
+// that packs a goal bay in the wrong order otherwise spends its time in
 // positions whose last goals nothing reaches. Only the planners use it, and
 // they never say a level has no solution.
 #pragma once

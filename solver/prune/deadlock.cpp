@@ -102,7 +102,7 @@ bool matchFree(Freeze& f, int box, uint64_t& tried) {
 
 // With boxes frozen on goals standing as walls for good, whether the boxes
 // left free can no longer each have a goal of their own, even moving
-// anywhere a push leaves the player room for: a goal room whose doorway a
+// anywhere a push leaves the player room for: a goal bay whose doorway a
 // frozen box fills shuts out the boxes still outside, or lets in fewer
 // than the goals left. With as many boxes as goals, that is lost.
 // Until a box first moves, the player stays in the part of the floor it

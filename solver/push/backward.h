@@ -4,7 +4,7 @@
 // comes; reversed, it is a push. Positions are those of board/position.h, hashed
 // with the keys of the search forward and stored in a table of board/table.h, so
 // a position both searches reach is found in either table and joins the two
-// halves of a solution. A box pulled out of a full room can never seal it,
+// halves of a solution. A box pulled out of a full bay can never seal it,
 // which is where the search forward goes wrong.
 #pragma once
 

@@ -4,13 +4,13 @@
 
 namespace {
 
-const int SMALLEST_ROOM = 3;
+const int SMALLEST_BAY = 3;
 
-// Rooms are the groups of at least SMALLEST_ROOM goals side by side; their
+// Bays are the groups of at least SMALLEST_BAY goals side by side; their
 // doors are the floor beside them.
-void findRooms(Macros& m, const Board& b) {
-    m.roomOf.assign(b.squares, -1);
-    m.roomGoals.clear();
+void findBays(Macros& m, const Board& b) {
+    m.bayOf.assign(b.squares, -1);
+    m.bayGoals.clear();
     // The goals side by side are those a walk over goals alone reaches.
     std::vector<uint8_t> notGoal(b.squares);
     for (int square = 0; square < b.squares; ++square)
@@ -21,24 +21,24 @@ void findRooms(Macros& m, const Board& b) {
         if (grouped[g])
             continue;
         Floor group = walkFloor(b, notGoal, line, g, grouped, 1);
-        m.roomGoals.emplace_back(line.begin(), line.begin() + group.size);
+        m.bayGoals.emplace_back(line.begin(), line.begin() + group.size);
     }
-    std::vector<std::vector<uint16_t>> rooms;
-    for (std::vector<uint16_t>& goals : m.roomGoals) {
-        if (goals.size() < size_t(SMALLEST_ROOM))
+    std::vector<std::vector<uint16_t>> bays;
+    for (std::vector<uint16_t>& goals : m.bayGoals) {
+        if (goals.size() < size_t(SMALLEST_BAY))
             continue;
-        int room = int(rooms.size());
+        int bay = int(bays.size());
         for (uint16_t g : goals)
-            m.roomOf[g] = room;
+            m.bayOf[g] = bay;
         for (uint16_t g : goals)
             for (int d = 0; d < 4; ++d) {
                 int n = g + b.offset[d];
-                if (!b.wall[n] && !b.goal[n] && m.roomOf[n] < 0)
-                    m.roomOf[n] = room;
+                if (!b.wall[n] && !b.goal[n] && m.bayOf[n] < 0)
+                    m.bayOf[n] = bay;
             }
-        rooms.push_back(goals);
+        bays.push_back(goals);
     }
-    m.roomGoals.swap(rooms);
+    m.bayGoals.swap(bays);
     startMarks(m.pathSeen, m.pathStamp, size_t(b.squares) * 4);
     m.pathFrom.assign(size_t(b.squares) * 4, 0);
     m.pathLine.assign(size_t(b.squares) * 4, 0);
@@ -47,9 +47,9 @@ void findRooms(Macros& m, const Board& b) {
 }  // namespace
 
 void startMacros(Macros& m, const Board& board, bool order) {
-    findRooms(m, board);
+    findBays(m, board);
     m.directions.clear();
-    m.roomMoves.clear();
+    m.bayMoves.clear();
     if (order)
         layGoals(m, board);
 }
@@ -86,11 +86,11 @@ int corridorRun(const Layout& l, int from, int d, bool keepPushes, int* to) {
     return run;
 }
 
-bool roomPath(Layout& l, Macros& m, int start, int side) {
+bool bayPath(Layout& l, Macros& m, int start, int side) {
     const Board& b = *l.board;
-    int room = m.roomOf[start];
+    int bay = m.bayOf[start];
     int deepest = -1;
-    for (uint16_t g : m.roomGoals[room])
+    for (uint16_t g : m.bayGoals[bay])
         if (!l.hasBox[g])
             deepest = std::max(deepest, m.goalLayer[g]);
     if (deepest < 0 || (b.goal[start] && m.goalLayer[start] >= deepest))
@@ -113,7 +113,7 @@ bool roomPath(Layout& l, Macros& m, int start, int side) {
         for (int d = 0; d < 4 && found == NONE; ++d) {
             int to = square + b.offset[d];
             if (l.scratch[square - b.offset[d]] != l.scratchStamp || b.wall[to] || l.hasBox[to] ||
-                b.dead[to] || m.roomOf[to] != room)
+                b.dead[to] || m.bayOf[to] != bay)
                 continue;
             uint32_t next = uint32_t(to * 4 + (d + 2) % 4);
             if (m.pathSeen[next] == m.pathStamp)
@@ -136,18 +136,18 @@ bool roomPath(Layout& l, Macros& m, int start, int side) {
     return true;
 }
 
-void noteRoomMove(Macros& m, Table& t, uint32_t node, int d, int pushes, const uint8_t* path, int pathLength) {
-    RoomMove move = {node, uint32_t(m.directions.size()), uint32_t(pushes)};
-    size_t before = m.directions.capacity() + m.roomMoves.capacity() * sizeof(move);
+void noteBayMove(Macros& m, Table& t, uint32_t node, int d, int pushes, const uint8_t* path, int pathLength) {
+    BayMove move = {node, uint32_t(m.directions.size()), uint32_t(pushes)};
+    size_t before = m.directions.capacity() + m.bayMoves.capacity() * sizeof(move);
     m.directions.insert(m.directions.end(), pushes - pathLength, uint8_t(d));
     m.directions.insert(m.directions.end(), path, path + pathLength);
-    m.roomMoves.push_back(move);
-    t.openBytes += m.directions.capacity() + m.roomMoves.capacity() * sizeof(move) - before;
+    m.bayMoves.push_back(move);
+    t.openBytes += m.directions.capacity() + m.bayMoves.capacity() * sizeof(move) - before;
 }
 
-const RoomMove& roomMoveOf(const Macros& m, uint32_t node) {
-    size_t r = m.roomMoves.size();
-    while (m.roomMoves[--r].node != node) {
+const BayMove& bayMoveOf(const Macros& m, uint32_t node) {
+    size_t r = m.bayMoves.size();
+    while (m.bayMoves[--r].node != node) {
     }
-    return m.roomMoves[r];
+    return m.bayMoves[r];
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-// How a push went on: no further than a corridor, or through a room (only
-// when asked `viaRoom`) to a position kept, or to one dropped as lost.
-enum PushEnd { PUSH_PLAIN, PUSH_THROUGH_ROOM, PUSH_ROOM_LOST };
+// How a push went on: no further than a corridor, or through a bay (only
+// when asked `viaBay`) to a position kept, or to one dropped as lost.
+enum PushEnd { PUSH_PLAIN, PUSH_THROUGH_BAY, PUSH_BAY_LOST };
 
 // The bound of the child laid out, its box `boxIndex` moved to `to` with the
 // player last on side `side`; with cells, its features too. The bound stays
@@ -21,41 +21,41 @@ void measureChild(Search& s, Child& c, const uint16_t* moved, int boxIndex, int 
     if (c.bound < BIG && roomDeadlock(s, s.roomDead, moved, to, c.from, c.player))
         c.bound = BIG;
     if (hasCells(s.open) && c.bound < BIG) {
-        c.packed = packedBoxes(s.rooms, moved, s.boxCount);
+        c.packed = packedBoxes(s.macros, moved, s.boxCount);
         c.parts = floorParts(s);
     }
 }
 
 // Works out the push into s.pending, unless it loses the level.
-PushEnd workOutPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoom) {
+PushEnd workOutPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaBay) {
     const Board& b = *s.board;
     const Node& p = nodeAt(*s.table, parent);
     const uint16_t* boxes = s.stored.data();  // the parent's, read by workOut
     int from = boxes[boxIndex], to = from + b.offset[d];
     int run = 1;
-    if (s.macros) {
+    if (s.useMacros) {
         run = corridorRun(s, from, d, s.keepPushes, &to);
         if (run > 1)
             ++s.macroPushes;
     }
     shiftBox(s, from, to);
     int last = d;  // the direction of the move's last push
-    bool throughRoom = false;
-    if (viaRoom && s.macros && s.rooms.roomOf[to] >= 0 && roomPath(s, s.rooms, to, (d + 2) % 4)) {
-        throughRoom = true;
+    bool throughBay = false;
+    if (viaBay && s.useMacros && s.macros.bayOf[to] >= 0 && bayPath(s, s.macros, to, (d + 2) % 4)) {
+        throughBay = true;
         int end = to;
-        for (uint8_t e : s.rooms.pathTaken)
+        for (uint8_t e : s.macros.pathTaken)
             end += b.offset[e];
         shiftBox(s, to, end);
         to = end;
-        last = s.rooms.pathTaken.back();
-        run += int(s.rooms.pathTaken.size());
+        last = s.macros.pathTaken.back();
+        run += int(s.macros.pathTaken.size());
         ++s.macroPushes;
     }
-    PushEnd end = throughRoom ? PUSH_THROUGH_ROOM : PUSH_PLAIN;
+    PushEnd end = throughBay ? PUSH_THROUGH_BAY : PUSH_PLAIN;
     if (freezeDeadlock(s, s.freeze, to, s.boxCount == s.goalCount, to - b.offset[last])) {
         shiftBox(s, to, from);
-        return throughRoom ? PUSH_ROOM_LOST : PUSH_PLAIN;
+        return throughBay ? PUSH_BAY_LOST : PUSH_PLAIN;
     }
     Children& out = s.pending;
     size_t at = out.boxes.size();
@@ -68,7 +68,7 @@ PushEnd workOutPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoo
     c.hash = movedHash(s.keys, p.hash, p.player, from, to, c.player);
     c.from = uint16_t(from);
     c.direction = uint8_t(d);
-    c.throughRoom = throughRoom;
+    c.throughBay = throughBay;
     c.run = run;
     c.bound = -1;
     c.path = uint32_t(out.paths.size());
@@ -76,9 +76,9 @@ PushEnd workOutPush(Search& s, uint32_t parent, int boxIndex, int d, bool viaRoo
     if (c.bound >= BIG) {
         out.boxes.resize(at);  // no goal for some box: lost
     } else {
-        if (throughRoom) {
-            c.pathLength = uint32_t(s.rooms.pathTaken.size());
-            out.paths.insert(out.paths.end(), s.rooms.pathTaken.begin(), s.rooms.pathTaken.end());
+        if (throughBay) {
+            c.pathLength = uint32_t(s.macros.pathTaken.size());
+            out.paths.insert(out.paths.end(), s.macros.pathTaken.begin(), s.macros.pathTaken.end());
         }
         out.list.push_back(c);
     }
@@ -101,9 +101,9 @@ void relaxKnown(Search& s, const Child& c, uint32_t known, const uint8_t* path) 
         }
     }
     if (takeShorterWay(n, depth, c.parent, c.from, c.direction)) {
-        n.run = uint8_t(c.throughRoom ? 0 : c.run);
-        if (c.throughRoom)
-            noteRoomMove(s.rooms, *s.table, known, c.direction, c.run, path, int(c.pathLength));
+        n.run = uint8_t(c.throughBay ? 0 : c.run);
+        if (c.throughBay)
+            noteBayMove(s.macros, *s.table, known, c.direction, c.run, path, int(c.pathLength));
         pushOpen(s.open, *s.table, known);
     }
 }
@@ -122,7 +122,7 @@ void storeChild(Search& s, const Child& c, const uint16_t* boxes, const uint8_t*
     if (beyondRecord(*s.table, depth, c.bound))
         return;
     Node child = movedNode(c.hash, c.parent, c.player, depth, int(c.bound), c.from, c.direction);
-    child.run = uint8_t(c.throughRoom ? 0 : c.run);
+    child.run = uint8_t(c.throughBay ? 0 : c.run);
     if (hasCells(s.open)) {
         child.cell = cellFor(s.open, *s.table, c.packed, c.parts);
         child.detours = uint16_t(p.detours + detour(s.open, p, c.packed, c.parts, int(c.bound)));
@@ -130,8 +130,8 @@ void storeChild(Search& s, const Child& c, const uint16_t* boxes, const uint8_t*
     uint32_t index = addNode(*s.table, child, boxes);
     if (index == NONE)
         return;
-    if (c.throughRoom)
-        noteRoomMove(s.rooms, *s.table, index, c.direction, c.run, path, int(c.pathLength));
+    if (c.throughBay)
+        noteBayMove(s.macros, *s.table, index, c.direction, c.run, path, int(c.pathLength));
     if (s.pulls)
         s.metPull = findNode(s.pulls->table, c.hash, c.player, boxes);
     if (s.metPull != NONE || (c.bound == 0 && !s.request->fewestPushes && allOnGoals(*s.board, boxes, s.boxCount)))
@@ -192,7 +192,7 @@ bool storeStart(Search& s, StageEnd* end) {
     long long bound = matchingCost(s.parentMatch);
     *end = STAGE_EXHAUSTED;
     if (bound < BIG && hasCells(s.open))
-        root.cell = cellFor(s.open, *s.table, packedBoxes(s.rooms, boxes, s.boxCount), floorParts(s));
+        root.cell = cellFor(s.open, *s.table, packedBoxes(s.macros, boxes, s.boxCount), floorParts(s));
     liftBoxes(s, boxes, s.boxCount);
     if (bound >= BIG)
         return false;
@@ -216,24 +216,24 @@ void workOut(Search& s, uint32_t index) {
         fillRow(b, s.parentMatch, i, boxes[i], playerSide(b, boxes[i], s.reach, s.reachStamp));
     startMatching(s.parentMatch);
     choosePushes(s, s.freeze, s.corrals, boxes, player, s.moves);
-    // A box that can go into its room now goes there first: the other
+    // A box that can go into its bay now goes there first: the other
     // pushes wait until no box can, unless every push is kept.
-    auto intoRoom = [&](uint16_t move) {
+    auto intoBay = [&](uint16_t move) {
         int box = boxes[move / 4];
-        return s.macros && s.rooms.roomOf[box + b.offset[move % 4]] >= 0 && s.rooms.roomOf[box] < 0;
+        return s.useMacros && s.macros.bayOf[box + b.offset[move % 4]] >= 0 && s.macros.bayOf[box] < 0;
     };
     auto push = [&](uint16_t move) {
         PushEnd end = workOutPush(s, index, move / 4, move % 4, true);
         if (end != PUSH_PLAIN && s.keepPushes)
             workOutPush(s, index, move / 4, move % 4, false);
-        return end == PUSH_THROUGH_ROOM && !s.keepPushes;
+        return end == PUSH_THROUGH_BAY && !s.keepPushes;
     };
-    bool roomed = false;
+    bool intoBays = false;
     for (size_t k = 0; k < s.moves.size(); ++k)
-        if (intoRoom(s.moves[k]))
-            roomed = push(s.moves[k]) || roomed;
-    for (size_t k = 0; k < s.moves.size() && !roomed; ++k)
-        if (!intoRoom(s.moves[k]))
+        if (intoBay(s.moves[k]))
+            intoBays = push(s.moves[k]) || intoBays;
+    for (size_t k = 0; k < s.moves.size() && !intoBays; ++k)
+        if (!intoBay(s.moves[k]))
             push(s.moves[k]);
     liftBoxes(s, boxes, s.boxCount);
 }
@@ -271,7 +271,7 @@ void prepareSearch(Search& s, const Board& board, const SolveRequest& request, i
     startRoomDeadlocks(s.roomDead, board);
     startMatchingTables(s.parentMatch, s.boxCount, s.goalCount);
     startMatchingTables(s.childMatch, s.boxCount, s.goalCount);
-    startMacros(s.rooms, board, !request.fewestPushes);
+    startMacros(s.macros, board, !request.fewestPushes);
     // Pushes made plus three times the bound, and the same with twenty
     // times: the first is thorough, the second reaches deep quickly where a
     // level has room; each solves levels the other does not.
@@ -350,9 +350,9 @@ void solutionPushes(Search& s, std::vector<std::pair<int, int>>* pushed) {
                 pushed->push_back({box, n.direction});
             continue;
         }
-        const RoomMove& move = roomMoveOf(s.rooms, i);
+        const BayMove& move = bayMoveOf(s.macros, i);
         for (uint32_t k = 0; k < move.count; ++k) {
-            int d = s.rooms.directions[move.first + k];
+            int d = s.macros.directions[move.first + k];
             pushed->push_back({box, d});
             box += b.offset[d];
         }

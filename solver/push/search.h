@@ -31,15 +31,15 @@ struct Child {
     uint64_t hash;
     uint16_t player, from;
     uint8_t direction;
-    bool throughRoom;
+    bool throughBay;
     int run;          // pushes the move makes
     long long bound;  // -1: the table had the position already
     int packed, parts;
-    uint32_t path, pathLength;  // its room path, in paths
+    uint32_t path, pathLength;  // its bay path, in paths
 };
 
 // Pushes worked out and not yet stored, with their boxes ([child *
-// boxCount]) and the paths of their moves through rooms.
+// boxCount]) and the paths of their moves through bays.
 struct Children {
     std::vector<Child> list;
     std::vector<uint16_t> boxes;
@@ -50,8 +50,8 @@ struct Workers;
 
 struct Search : Layout {
     const SolveRequest* request;
-    bool macros;
-    // Macros that keep every position a push reaches: a move through a room
+    bool useMacros;
+    // Macros that keep every position a push reaches: a move through a bay
     // stands beside the push that began it instead of in its place, no push
     // waits for it, and a box pushed down a corridor stops at its last
     // square instead of coming out of it.
@@ -78,7 +78,7 @@ struct Search : Layout {
     Corrals corrals;
     RoomDeadlocks roomDead;
     Matching parentMatch, childMatch;
-    Macros rooms;
+    Macros macros;
     uint64_t macroPushes;
     uint32_t solution;
     Children pending;  // worked out here, to be stored

@@ -19,11 +19,10 @@ const At ANYWHERE = {-1, -1};
 
 int squareAt(const Board& board, At at) { return squareAt(board, at.row, at.column); }
 
-StartAdvice adviceAtStart(const Board& board, const Rows& rows, bool roomLinks) {
+StartAdvice adviceAtStart(const Board& board, const Rows& rows) {
     SolveRequest request = defaultSolveRequest();
     std::atomic<bool> stop(false);
     PlannerVariant variant = PLANNER_VARIANT[0];
-    variant.roomLinks = roomLinks;
     PlannerRun run = {variant, &board, &rows, &request, uint64_t(64) << 20, std::chrono::steady_clock::now(), &stop,
                       nullptr, nullptr, nullptr};
     StartAdvice advice;
@@ -61,7 +60,7 @@ TEST(PlannerAdvisors, EachMovesTheBoxItsLevelWasMadeFor) {
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);
         Board board = measured(c.rows);
-        StartAdvice advice = adviceAtStart(board, c.rows, c.advisor == ADVISE_ROOMS);
+        StartAdvice advice = adviceAtStart(board, c.rows);
         int k = advice.advice[c.advisor];
         ASSERT_NE(k, NO_ADVICE);
         const Candidate& move = advice.moves[k];
@@ -90,7 +89,7 @@ TEST(PlannerAdvisors, NoneAdvisesAMoveThatPacksFewer) {
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);
         Board board = measured(c.rows);
-        StartAdvice advice = adviceAtStart(board, c.rows, true);
+        StartAdvice advice = adviceAtStart(board, c.rows);
         for (int which = 0; which < ADVISORS; ++which) {
             int k = advice.advice[which];
             if (k != NO_ADVICE) {
@@ -112,7 +111,7 @@ TEST(PlannerAdvisors, FeaturesCountTheBoxesCutOffAndThoseNoPushReaches) {
     const Rows rows = {"#########", "#@      #", "#  $    #", "#   $   #", "####$####",
                        "#       #", "#  ...  #", "#       #", "#########"};
     Board board = measured(rows);
-    StartAdvice advice = adviceAtStart(board, rows, true);
+    StartAdvice advice = adviceAtStart(board, rows);
     ASSERT_TRUE(PLANNER_VARIANT[0].stuckBoxes);
     EXPECT_EQ(advice.now.cutOff, 3);
     EXPECT_EQ(advice.now.stuck, 1);
