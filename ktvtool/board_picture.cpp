@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "text_pieces.h"
 #include "world_report.h"
 
 namespace {
 
 TileImage tileOfCharacter(char c) {
-    switch (c) {
-    case '#': return TileImage::MUR;
-    case '.': return TileImage::POINT;
-    case '@':
-    case '+': return TileImage::PERSO;
-    case '$': return TileImage::CAISSE;
-    case '*': return TileImage::CAIPOINT;
-    default: return TileImage::SOL;
-    }
+    const TextPiece* piece = textPieceOf(c);
+    return piece ? piece->tile : TileImage::SOL;
 }
 
 // Marks, from the seeds, every square that open lets a walk reach.

@@ -5,20 +5,9 @@
 #include <cstring>
 
 #include "cp1252.h"
+#include "text_pieces.h"
 #include "world/world_file.h"
 #include "world_report.h"
-
-static char characterOf(int32_t code) {
-    switch (code) {
-    case SOL: return ' ';
-    case POINT: return '.';
-    case PERSO: return '@';
-    case CAISSE: return '$';
-    case MUR: return '#';
-    case CAIPOINT: return '*';
-    default: return 0;
-    }
-}
 
 static bool isControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
@@ -43,7 +32,7 @@ bool exportLevel(const WorldRecord& record, std::string* text, bool* nameChanged
     for (int row = 0; row < matrixHeight(record); ++row) {
         std::string line;
         for (int column = 0; column < matrixWidth(record); ++column) {
-            char c = characterOf(record.cells[row][column]);
+            char c = characterOfCode(record.cells[row][column]);
             if (!c) {
                 *error = "cell (" + std::to_string(column) + ", " + std::to_string(row) + ") holds " +
                          std::to_string(record.cells[row][column]) + ", which is no piece";
@@ -112,15 +101,10 @@ bool worldNameOf(const std::string& utf8, bool given, std::string* name, std::ve
 }
 
 static bool codeOf(char c, int32_t* code) {
-    switch (c) {
-    case ' ': *code = SOL; return true;
-    case '.': case '+': *code = POINT; return true;
-    case '@': *code = PERSO; return true;
-    case '$': *code = CAISSE; return true;
-    case '#': *code = MUR; return true;
-    case '*': *code = CAIPOINT; return true;
-    default: return false;
-    }
+    const TextPiece* piece = textPieceOf(c);
+    if (piece)
+        *code = piece->code;
+    return piece != nullptr;
 }
 
 static std::string at(int column, int row) {

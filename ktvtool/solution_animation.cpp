@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "text_pieces.h"
+
 namespace {
 
 const char MOVES[] = "lurd";
@@ -11,7 +13,6 @@ const int STEP[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};  // column, row
 
 bool isMove(char c) { return c && strchr("lurdLURD", c); }
 
-bool isGoal(char c) { return c == '.' || c == '*' || c == '+'; }
 
 // The level as it is being played: what stays, the boxes and the character.
 struct Play {
@@ -40,7 +41,7 @@ void startPlay(Play* play, const TileGrid& start, const std::vector<std::string>
             int square = r * start.columns + c;
             TileImage& ground = play->ground[square];
             if (ground == TileImage::PERSO || ground == TileImage::CAISSE || ground == TileImage::CAIPOINT)
-                ground = isGoal(ch) ? TileImage::POINT : TileImage::SOL;
+                ground = isTargetCharacter(ch) ? TileImage::POINT : TileImage::SOL;
             play->box[square] = ch == '$' || ch == '*';
             if (ch == '@' || ch == '+') {
                 play->column = c;

@@ -7,6 +7,7 @@
 
 #include "cp1252.h"
 #include "files.h"
+#include "text_pieces.h"
 #include "world/file_operations.h"
 #include "world/world_file.h"
 #include "resources/artwork.h"
@@ -137,8 +138,6 @@ struct Board {
     size_t index(int column, int row) const { return size_t(row) * width + column; }
 };
 
-bool isBox(char c) { return c == '$' || c == '*'; }
-bool isTarget(char c) { return c == '.' || c == '*' || c == '+'; }
 
 // The cells the character could ever stand on, and the boxes it could ever
 // move, in any play at all. Each box that the character can get behind,
@@ -161,7 +160,7 @@ void findReach(const Board& board, int fromColumn, int fromRow, std::vector<bool
             char piece = board.at(c, r);
             if (piece == '#' || (*reached)[board.index(c, r)])
                 continue;
-            if (isBox(piece)) {
+            if (isBoxCharacter(piece)) {
                 if (board.at(c + step[0], r + step[1]) == '#')
                     continue;
                 (*moved)[board.index(c, r)] = true;
@@ -189,7 +188,7 @@ bool walksOffAt(const Board& board, int fromColumn, int fromRow, int* edgeColumn
         for (const auto& step : STEPS) {
             int c = column + step[0], r = row + step[1];
             char piece = board.at(c, r);
-            if (piece == '#' || isBox(piece) || seen[board.index(c, r)])
+            if (piece == '#' || isBoxCharacter(piece) || seen[board.index(c, r)])
                 continue;
             seen[board.index(c, r)] = true;
             queue.push_back(int(board.index(c, r)));
@@ -216,8 +215,8 @@ std::vector<std::string> playProblems(const std::vector<std::string>& rows) {
                 characterColumn = column;
                 characterRow = row;
             }
-            boxes += isBox(piece);
-            targets += isTarget(piece);
+            boxes += isBoxCharacter(piece);
+            targets += isTargetCharacter(piece);
         }
     if (characters == 0)
         problems.push_back("no character");
@@ -259,11 +258,6 @@ std::vector<std::string> playProblems(const std::vector<std::string>& rows) {
     return problems;
 }
 
-static char characterOf(int32_t code) {
-    static const char characters[6] = {' ', '.', '@', '$', '#', '*'};
-    return pieceName(code) ? characters[code] : ' ';
-}
-
 std::vector<std::string> worldProblems(const LoadedWorld& world) {
     std::vector<std::string> problems;
     const WorldRecord& record = world.record;
@@ -302,7 +296,7 @@ std::vector<std::string> worldProblems(const LoadedWorld& world) {
             else if (!hidden && code != SOL && !inside)
                 problems.push_back("cell " + at(column, row) + " holds " + valueName(code) + " outside the matrix");
             if (inside)
-                rows[row][column] = characterOf(code);
+                rows[row][column] = characterOfCode(code) ? characterOfCode(code) : ' ';
         }
     for (const std::string& problem : playProblems(rows))
         problems.push_back(problem);
