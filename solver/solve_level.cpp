@@ -27,7 +27,7 @@ namespace {
 // and only the plain search's running out is a proof.
 enum Stage { HASTY, KEEPING, PLAIN };
 
-const double RESTART_SHARE = 2.0 / 15;  // 8 s of a minute
+const double RESTART_SHARE = 2.0 / 15;  // of the level's time, between late restarts
 
 struct Level;
 
@@ -40,14 +40,14 @@ struct Runner {
     // its positions and misses them for minutes in another, the order its
     // threads happen to take them in. So a search whose memory is full
     // starts again, its ties in a new order each time, rather than stand
-    // idle for the rest of the time (grigorusha 1, at the edge of the hasty
-    // search's memory: solved in 7.5 million positions in some runs, not
-    // within the 14.6 million it holds in others).
+    // idle for the rest of the time: a level at the edge of the search's
+    // memory is solved within it in one order and not in another.
     bool restarts;
     // The keeping search also starts again every RESTART_SHARE of the time
-    // for the second half of it (classic 77: solved in about one run of
-    // eight within 15 s, and seldom later). The first half stays whole for
-    // the levels it solves only after long (grigorusha 131, 20 to 30 s).
+    // for the second half of it: some levels it solves early in a few of its
+    // orders and seldom late in any, so more short tries are worth more than
+    // one long one. The first half stays whole for the levels it solves only
+    // after long.
     bool restartsLate;
     int restarted;  // times started again
     int workers;  // threads lent to each of its searches beside its own

@@ -1,7 +1,7 @@
 // The positions a search has stored. Each position is a node and its boxes,
 // kept as one bit for each square a box can stand on: fewer bytes than a
-// list of their squares but where a few boxes have much floor (grigorusha 1:
-// 18 against 52), so a search holds more positions in the same memory.
+// list of their squares but where a few boxes have much floor, so a search
+// holds more positions in the same memory.
 // Positions live in chunks of a fixed size and are found again through a
 // hash table; when the next position would pass the memory given, the table
 // is full and takes no more, never forgetting a position, so a search that

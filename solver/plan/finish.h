@@ -1,13 +1,12 @@
 // A planner's best positions handed to a small search on pushes. Whole-box
 // moves and features find the order the boxes go in, but near its end what
 // is left is often a tangle of a few boxes they do not see through and a
-// search on pushes settles at once: it solves the rest (grigorusha 1: from a
-// planner's position with 19 of its 26 boxes packed, in 76 pushes and 1.4
-// million positions), or proves there is no rest, and the planner then
-// leaves that position's moves out (of the positions its planners first
-// reached with their most packed on grigorusha 1, 84 and 110, a third were
-// lost, most proved so in a few hundred positions), and those of every
-// later position holding the few boxes that lose it (prune/lost_sets.h).
+// search on pushes settles at once: it solves the rest, or proves there is
+// no rest, and the planner then leaves that position's moves out, and
+// those of every later position holding the few boxes that lose it
+// (prune/lost_sets.h). Many of a planner's most packed positions are lost
+// that way, and most are proved so in a few hundred positions, so the
+// proofs are cheap beside the moves they save.
 #pragma once
 
 #include <algorithm>

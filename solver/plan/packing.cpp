@@ -34,8 +34,8 @@ struct Unpacking : Layout {
     // squares its own box can reach: a start box alone in a pocket is one
     // box, not a way in for every box that can be pulled there, and two
     // start boxes side by side are not a way in for two boxes beside the
-    // one of them that can move there (grigorusha 3: the box above the goal
-    // room is the only one that can enter it from the top). Where that
+    // one of them that can move there (a box above a goal bay may be the
+    // only one that can enter it from the top). Where that
     // finds no line, the parts are joined where they touch, each square in
     // one, holding all their boxes.
     std::vector<int> sinkParts;  // [square * SINK_COVERS + k], -1 ending the list
@@ -396,11 +396,11 @@ void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::st
     if (pulls && b.boxes.size() == b.goals.size()) {
         // The sink's parts one a start box tell where each box can really
         // come from; but boxes that leave a crowd of start boxes in an
-        // order of their own are not always found a line that way
-        // (grigorusha 40), and there the parts joined still give a plan.
-        // A line of the stricter parts that empties every goal comes first,
-        // though: its order holds where the joined parts' may not, and
-        // their search would take as long again (classic 35, 42 and 72).
+        // order of their own are not always found a line that way, and
+        // there the parts joined still give a plan. A line of the stricter
+        // parts that empties every goal comes first, though: its order
+        // holds where the joined parts' may not, and their search would
+        // take as long again.
         Unpacking u;
         u.mostNodes = mostNodes;
         u.deadline = deadline;

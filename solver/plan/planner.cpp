@@ -161,8 +161,8 @@ int boxesOnGoals(const Board& b, const uint16_t* boxes, int count) {
 // With its memory nearly used up, each cell forgets the dearer half of the
 // moves waiting in it: the planner proves nothing by its moves, and the
 // cheap ones are where it goes next. The cheaper half is only parted from
-// the dearer, not sorted: sorting millions of moves stood a planner still
-// for three to five seconds each time (classic 50, 512 MiB a planner).
+// the dearer, not sorted: sorting millions of moves would stand a planner
+// still for seconds each time.
 void forgetDearMoves(Planner& p) {
     for (PlanCell& cell : p.cells) {
         std::deque<WaitingMove>& heap = cell.waiting;
@@ -289,9 +289,9 @@ bool finishes(const Planner& p, const WaitingMove& move, const Node& parent) {
     if (move.features.packed <= p.cells[parent.cell].features.packed || move.features.packed < p.mostPacked)
         return false;
     // The finisher's memory is the planner's own, lent while the planner's
-    // tables leave room for it: set aside from the start, it left the
-    // planner that solves classic 29 too little to get there (2.5 million
-    // positions in 192 MiB, about 140 s with four planners).
+    // tables leave room for it: set aside from the start, it would leave a
+    // planner whose solution lies deep in its memory too little to get
+    // there.
     if (tableBytes(p.table) + finisherBytes(p.run->memoryBytes) > p.run->memoryBytes)
         return false;
     if (p.run->request->seconds <= 0)
@@ -329,9 +329,8 @@ bool makeMove(Planner& p, const WaitingMove& move) {
     // A move into a lost set is left out only here, once taken, and still
     // worked out and weighed with the others before: left out there, it was
     // a move the advisors no longer saw, and their next choices in its place
-    // sent the planner another way (grigorusha 1: solved by a planner in 7 to
-    // 13 s in each of eleven runs so; left out there, in 3 of 5 runs, and only
-    // by the search).
+    // sent the planner another way, from which it found the solution less
+    // often.
     if (holdsLostSet(p.lost, p.child.data(), p.boxCount, move.player))
         return true;
     Node n = movedNode(hash, move.parent, move.player, std::min(int(parent.depth) + 1, 0xFFFF), 0, from,

@@ -28,11 +28,11 @@
 // Goals shut in (plan/shut_goals.h) by a move that packs a box. Either
 // rule fits some levels and loses others. Leaving out every such move while
 // any goal is shut in, before the move too, sends a planner to move the box
-// that shuts them first: on classic 16 one packed box shuts ten goals in at
-// the start, and the planners run out of moves, search again without the
-// rule and solve it. But on classic 48 a checkerboard of packed goals
-// shuts every gap in from the start, and only a rule that leaves out the
-// moves shutting in a goal that was open lets a box be packed at all.
+// that shuts them first, where one packed box shuts many goals in at the
+// start; a planner that runs out of moves so searches again without the
+// rule. But where a checkerboard of packed goals shuts every gap in from
+// the start, only a rule that leaves out the moves shutting in a goal that
+// was open lets a box be packed at all.
 enum ShutRule {
     SHUT_ANY,   // no packing while any goal is shut in
     SHUT_MORE,  // no packing that shuts in one more goal
@@ -88,12 +88,10 @@ const double PLAN_SHARE = 1.0 / 6;
 // The planners' share of a level's memory. They store whole moves, far
 // fewer positions than the searches on pushes, and forget the dearer of
 // the moves waiting in their cells when memory runs short; but what they
-// forget they search again: with an eighth (128 MiB each of the default
-// 4 GiB) classic 23 took a planner 588,108 positions, with 192 MiB 266,552;
-// and the planner that solves classic 29, after some 150 s, filled 192 MiB
-// first in one run of two and 256 MiB in neither. The search on pushes
-// keeps three quarters, 3 GiB of the default, about what it holds at its
-// peak on the largest levels of the benchmark's minute.
+// forget they search again, so a smaller share costs them more positions,
+// and their longest searches fill what they are given. The search on
+// pushes keeps three quarters, about what it holds at its peak on the
+// largest levels within the default time.
 inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 4; }
 
 void runPlanner(const PlannerRun& run, PlannerResult* result);

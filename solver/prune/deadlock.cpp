@@ -109,8 +109,7 @@ bool matchFree(Freeze& f, int box, uint64_t& tried) {
 // leaves them (the other boxes may all move away, the frozen ones never),
 // so with `player` known a box counts only the sides in that part: a box
 // whose one way on is a push from a pocket it shuts while it stands there
-// (classic 50, once a box is frozen below its top right goal) reaches
-// nothing.
+// (as a box frozen below a goal can leave the player) reaches nothing.
 bool freeBoxesUnmatched(Layout& l, Freeze& f, int player) {
     const Board& b = *l.board;
     if (b.goals.size() > MOST_GOALS_MATCHED)

@@ -3,13 +3,12 @@
 // Taking boxes away only frees the others' pushes, so any position that
 // holds every box of such a set, its player on that side, is lost too. The
 // positions a planner's finisher proves lost (plan/finish.h) come down to
-// sets of two to four boxes, and the same few come again and again
-// (grigorusha 84: one of three boxes 16 times); kept, they leave out every
-// later position holding one of them without a search. Each planner keeps
-// only the sets its own finisher finds: shared among a level's planners, the
-// others' sets came in when the threads' timing had them come, and each
-// planner's course turned with them from run to run (grigorusha 1 was lost
-// in half the runs so).
+// sets of two to four boxes, and the same few come again and again; kept,
+// they leave out every later position holding one of them without a
+// search. Each planner keeps only the sets its own finisher finds: shared
+// among a level's planners, the others' sets would come in when the
+// threads' timing had them come, and each planner's course would turn with
+// them from run to run.
 #pragma once
 
 #include <cstdint>

@@ -15,8 +15,8 @@
 
 // A queue's buckets hold an entry for every position stored. In blocks (a
 // deque) they give memory back as they empty and grow a block at a time,
-// where vectors double and keep their most: on grigorusha 1 vectors held
-// half as many bytes again as their entries. Their container is a deque
+// where vectors double and keep their most, up to half as many bytes again
+// as their entries. Their container is a deque
 // too, so that adding one never moves the others.
 typedef std::deque<uint32_t> Entries;
 
@@ -61,9 +61,9 @@ const int QUEUES = 2;
 // bound before, then those that put two boxes on a pair of squares never
 // held together there, then the rest; each kind by bound. The queues'
 // priorities tie by the thousand on some levels, and the order they take
-// ties in may keep to one corner of the board for minutes (classic 90);
-// this order goes first where the search has not been. It has every eighth
-// turn: with every fourth, classic 40 was lost in some runs.
+// ties in may keep to one corner of the board for minutes; this order goes
+// first where the search has not been. It has only every eighth turn:
+// given more, it costs levels that the best-first order solves.
 struct Novelty {
     std::deque<Entries> buckets;  // [kind * NOVELTY_BOUNDS + bound]
     size_t lowest;
