@@ -4,9 +4,9 @@
 // has a twin that is no deadlock; both are checked by trying every position.
 #include <gtest/gtest.h>
 
-#include "drawn_board.h"
-#include "exhaustive_search.h"
 #include "solver/prune/deadlock.h"
+#include "tests/solver/drawn_board.h"
+#include "tests/solver/exhaustive_search.h"
 
 namespace {
 

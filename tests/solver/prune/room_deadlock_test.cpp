@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "exhaustive_search.h"
+#include "tests/solver/exhaustive_search.h"
 #include "solver/board/board.h"
 #include "solver/board/floor_cuts.h"
 #include "solver/prune/deadlock.h"

@@ -1,5 +1,7 @@
-// The solver and the replayer, on levels small enough to check by hand, and
-// on a few published ones. Every solution found is replayed.
+// A level's searches through solveLevel, on levels small enough to check by
+// hand and on a few published ones: their answers, limits and threads, and
+// the proofs checked against trying every position. Every solution found is
+// replayed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -240,19 +242,19 @@ TEST(Solver, PlannersAloneShowTheirProgress) {
     EXPECT_GT(shown, 0u);
 }
 
-// A box at a room's door is taken through the room in one move, turns and
-// all; the pushes of that move must replay one by one, and a room whose far
+// A box at a goal bay's door is taken through the bay in one move, turns and
+// all; the pushes of that move must replay one by one, and a bay whose far
 // goal no box can reach is still proved hopeless.
-TEST(Solver, TakesBoxesThroughGoalRooms) {
+TEST(Solver, TakesBoxesThroughGoalBays) {
     const struct {
         const char* what;
         Rows rows;
         SolveOutcome outcome;
     } cases[] = {
-        {"a room whose deepest goals are round a corner",
+        {"a bay whose deepest goals are round a corner",
          {" #######", " #@    #", " # $$$ #", " #  $  #", " ### ###", "  #  .#", "  # ..#", "  #  .#", "  #####"},
          SOLVE_SOLVED},
-        {"a room whose last goal no push can reach",
+        {"a bay whose last goal no push can reach",
          {" #######", " #@    #", " # $$$ #", " #  $  #", " ### ###", "   #.#", "   #.##", "   #..#", "   ####"},
          SOLVE_NO_SOLUTION},
     };
@@ -266,47 +268,15 @@ TEST(Solver, TakesBoxesThroughGoalRooms) {
         }
 }
 
-// Level 72 of grigorusha.txt: its one first push sends a box down the
-// passage into the room, and the search that takes moves through rooms in
-// place of pushes runs out after a few positions. The level has a solution
+// The one first push sends a box down the passage into the goal bay, and
+// the search that takes moves through bays in place of pushes runs out
+// after a few positions. The level has a solution
 // all the same: a search with macros that runs out proves nothing, whether
 // the other ways run after it or beside it.
 TEST(Solver, ASearchThatLostTheSolutionToAMacroIsNoProof) {
     const Rows rows = {" ####", "##@ #####", "# $$$   #", "# # # # #", "# ...   #", "####   ##", "   #####"};
     for (int threads : THREADS_TRIED)
         expectReplays(rows, solve(rows, false, threads));
-}
-
-TEST(Replay, StopsAtTheMoveThatCannotBeMade) {
-    const Rows level = {"#######", "#@ $ .#", "#  #  #", "#######"};
-    const struct {
-        const char* moves;
-        bool solved;
-        int brokenAt;
-        const char* why;
-    } cases[] = {
-        {"rRR", true, 0, ""},
-        {"r R\nR", true, 0, ""},
-        {"rR", false, 0, "goals left: 1 box is not on a goal"},
-        {"", false, 0, "goals left: 1 box is not on a goal"},
-        {"u", false, 1, "a wall"},
-        {"drr", false, 3, "a wall"},
-        {"rr", false, 2, "a box in the way of a step (a push is written in capitals)"},
-        {"R", false, 1, "no box to push"},
-        {"rRRR", false, 4, "a box that cannot move"},
-        {"rRx", false, 3, "'x' is not a move"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.moves);
-        Replay replay = replaySolution(level, c.moves);
-        EXPECT_EQ(replay.solved, c.solved);
-        EXPECT_EQ(replay.brokenAt, c.brokenAt);
-        EXPECT_EQ(replay.why, c.why);
-    }
-    Replay blocked = replaySolution({"#######", "#@$$..#", "#######"}, "R");
-    EXPECT_EQ(blocked.brokenAt, 1);
-    EXPECT_EQ(blocked.why, "a box that cannot move");
-    EXPECT_EQ(replaySolution({"####", "#$.#", "####"}, "").why, "no character");
 }
 
 // Every position, no pruning at all: the answer the solver's proofs must match.
@@ -408,13 +378,13 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
-    // The last trials put three goals side by side, a room, so that moves
-    // through rooms, and the searches that take them, are checked too.
-    const int TRIALS = 1000, ROOM_TRIALS = 300;
+    // The last trials put three goals side by side, a goal bay, so that moves
+    // through bays, and the searches that take them, are checked too.
+    const int TRIALS = 1000, BAY_TRIALS = 300;
     int solvable = 0, unsolvable = 0;
-    for (int trial = 0; trial < TRIALS + ROOM_TRIALS; ++trial) {
-        bool room = trial >= TRIALS;
-        int width = 5 + int(next(4)), height = 5 + int(next(4)), boxes = room ? 3 : 1 + int(next(3));
+    for (int trial = 0; trial < TRIALS + BAY_TRIALS; ++trial) {
+        bool bay = trial >= TRIALS;
+        int width = 5 + int(next(4)), height = 5 + int(next(4)), boxes = bay ? 3 : 1 + int(next(3));
         Rows rows(height, std::string(width, '#'));
         for (int r = 1; r < height - 1; ++r)
             for (int c = 1; c < width - 1; ++c)
@@ -436,7 +406,7 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
             return false;
         };
         bool placed = true;
-        if (room) {
+        if (bay) {
             bool across = next(2) == 0;
             int r = 1 + int(next(across ? height - 2 : height - 4));
             int c = 1 + int(next(across ? width - 4 : width - 2));
@@ -446,7 +416,7 @@ TEST(Solver, AgreesWithEveryPositionSearchedOnRandomSmallLevels) {
                 cell = '.';
             }
         }
-        for (int i = room ? 3 : 0; i < boxes; ++i)
+        for (int i = bay ? 3 : 0; i < boxes; ++i)
             placed = placed && place('.');
         for (int i = 0; i < boxes; ++i)
             placed = placed && place('$');
