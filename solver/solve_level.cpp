@@ -100,16 +100,16 @@ void notePlanners(void* context, double seconds) { noteLevel(*static_cast<const 
 
 // Sets the search up for the stage, with a search from the end to meet when
 // the stage takes one.
-void startStage(Search& search, BackwardSearch& pulls, const Level& level, const SolveRequest& request,
+void startStage(Search& search, BackwardSearch& backward, const Level& level, const SolveRequest& request,
                 SolveRequest& forward, int stage, const Runner& runner) {
     bool meet = stage == KEEPING && hasOneEnd(*level.board);
     forward = request;
     if (meet)
         forward.memoryBytes = forwardShare(request.memoryBytes);
     prepareSearch(search, *level.board, forward, runner.workers);
-    if (meet && startBackward(pulls, *level.board, backwardShare(request.memoryBytes), search.keys)) {
-        search.pulls = &pulls;
-        search.pulling = true;
+    if (meet && startBackward(backward, *level.board, backwardShare(request.memoryBytes), search.keys)) {
+        search.backward = &backward;
+        search.backwardTurns = true;
     }
     search.useMacros = stage != PLAIN;
     search.keepPushes = stage == KEEPING;
@@ -154,15 +154,15 @@ void runStages(void* context, int index) {
     search.table = &table;
     search.start = level.start;
     search.stop = &level.stop;
-    BackwardSearch pulls = {};
+    BackwardSearch backward = {};
     SolveRequest forward;
     for (int stage = runner.first; !stopAsked(level.stop, request);) {
-        startStage(search, pulls, level, request, forward, stage, runner);
+        startStage(search, backward, level, request, forward, stage, runner);
         StageEnd end = runWithWorkers(search, runner.workers);
-        bool met = search.pulls != nullptr;
-        uint64_t stored = table.nodeCount + (met ? pulls.table.nodeCount : 0);
+        bool met = search.backward != nullptr;
+        uint64_t stored = table.nodeCount + (met ? backward.table.nodeCount : 0);
         result.positions += stored;
-        uint64_t peak = table.peakBytes + (met ? pulls.table.peakBytes : 0);
+        uint64_t peak = table.peakBytes + (met ? backward.table.peakBytes : 0);
         if (peak > result.peakBytes) {
             result.peakBytes = peak;
             result.peakPositions = stored;
@@ -171,7 +171,7 @@ void runStages(void* context, int index) {
         if (answers(level, index, search, end, result))
             break;
         releaseSearch(search);
-        releasePulls(pulls);
+        releaseBackward(backward);
         // A table too small for the start would only fill again at once.
         if (runner.restarts && end == STAGE_STOPPED && (table.full || search.stopAt < request.seconds) &&
             table.nodeCount > 0 && elapsed(search) < request.seconds)
@@ -184,7 +184,7 @@ void runStages(void* context, int index) {
             break;
     }
     releaseSearch(search);
-    releasePulls(pulls);
+    releaseBackward(backward);
 }
 
 // A planner on a thread of its own: only a solution that replays answers.

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Node {
+struct ExactNode {
     uint64_t hash;       // of the boxes alone: a child's is its parent's with one box moved
     uint32_t parent;
     uint16_t player;
@@ -39,11 +39,11 @@ bool later(const Entry& a, const Entry& b) {
     return a.cost.first < b.cost.first;
 }
 
-struct Search {
+struct ExactSearch {
     const ExactProblem* problem;
     const Board* board;
     int count;
-    std::vector<Node> nodes;
+    std::vector<ExactNode> nodes;
     std::vector<uint16_t> boxes;   // count a node, in node order
     std::vector<uint32_t> slots;   // node + 1 by hash, 0 empty
     std::vector<Entry> open;
@@ -56,42 +56,42 @@ struct Search {
     uint64_t peakBytes;
 };
 
-uint64_t boxesHash(const Search& s, const uint16_t* boxes) {
+uint64_t boxesHash(const ExactSearch& s, const uint16_t* boxes) {
     uint64_t hash = 0;
     for (int i = 0; i < s.count; ++i)
         hash ^= s.keys.box[boxes[i]];
     return hash;
 }
 
-uint64_t withPlayer(const Search& s, uint64_t boxes, int player) { return boxes ^ s.keys.player[player]; }
+uint64_t withPlayer(const ExactSearch& s, uint64_t boxes, int player) { return boxes ^ s.keys.player[player]; }
 
-uint64_t bytesUsed(const Search& s) {
-    return s.nodes.capacity() * sizeof(Node) + s.boxes.capacity() * sizeof(uint16_t) +
+uint64_t bytesUsed(const ExactSearch& s) {
+    return s.nodes.capacity() * sizeof(ExactNode) + s.boxes.capacity() * sizeof(uint16_t) +
            s.slots.capacity() * sizeof(uint32_t) + s.open.capacity() * sizeof(Entry);
 }
 
 // Through data(), not [], and compared only when there are boxes: a level
 // without any stores none, and its list has no element to point at.
-const uint16_t* boxesOf(const Search& s, uint32_t node) { return s.boxes.data() + size_t(node) * s.count; }
+const uint16_t* boxesOf(const ExactSearch& s, uint32_t node) { return s.boxes.data() + size_t(node) * s.count; }
 
-bool sameBoxes(const Search& s, uint32_t node, const uint16_t* boxes) {
+bool sameBoxes(const ExactSearch& s, uint32_t node, const uint16_t* boxes) {
     return s.count == 0 || memcmp(boxesOf(s, node), boxes, sizeof(uint16_t) * s.count) == 0;
 }
 
 // The slot of the position, empty if it is not stored.
-size_t slotOf(const Search& s, const uint16_t* boxes, int player, uint64_t hash) {
+size_t slotOf(const ExactSearch& s, const uint16_t* boxes, int player, uint64_t hash) {
     size_t mask = s.slots.size() - 1, slot = withPlayer(s, hash, player) & mask;
     for (;; slot = (slot + 1) & mask) {
         uint32_t held = s.slots[slot];
         if (!held)
             return slot;
-        const Node& n = s.nodes[held - 1];
+        const ExactNode& n = s.nodes[held - 1];
         if (n.hash == hash && n.player == player && sameBoxes(s, held - 1, boxes))
             return slot;
     }
 }
 
-void growSlots(Search& s) {
+void growSlots(ExactSearch& s) {
     std::vector<uint32_t> old;
     old.swap(s.slots);
     s.slots.assign(old.size() * 2, 0);
@@ -110,21 +110,21 @@ Cost keyOf(const ExactProblem& p, int pushes, int moves, int bound) {
     return p.metric == METRIC_PUSHES ? Cost{pushes + bound, moves + bound} : Cost{moves + bound, pushes + bound};
 }
 
-void putOpen(Search& s, uint32_t node, int bound) {
-    const Node& n = s.nodes[node];
+void putOpen(ExactSearch& s, uint32_t node, int bound) {
+    const ExactNode& n = s.nodes[node];
     s.open.push_back({keyOf(*s.problem, n.pushes, n.moves, bound), costOf(s.problem->metric, n.pushes, n.moves), node});
     std::push_heap(s.open.begin(), s.open.end(), later);
 }
 
 // Stores a position reached at a cost, or lowers the cost of one known;
 // false when it was known at no greater cost.
-bool reach(Search& s, const uint16_t* boxes, uint64_t hash, int player, uint32_t parent, int pushed, int direction,
+bool reach(ExactSearch& s, const uint16_t* boxes, uint64_t hash, int player, uint32_t parent, int pushed, int direction,
            int pushes, int moves, uint32_t* stored) {
     if ((s.nodes.size() + 1) * 2 > s.slots.size())
         growSlots(s);
     size_t slot = slotOf(s, boxes, player, hash);
     if (s.slots[slot]) {
-        Node& known = s.nodes[s.slots[slot] - 1];
+        ExactNode& known = s.nodes[s.slots[slot] - 1];
         if (!(costOf(s.problem->metric, pushes, moves) < costOf(s.problem->metric, known.pushes, known.moves)))
             return false;
         // A bound that is not consistent can reach a node taken already
@@ -145,7 +145,7 @@ bool reach(Search& s, const uint16_t* boxes, uint64_t hash, int player, uint32_t
     return true;
 }
 
-bool atTarget(const Search& s, const uint16_t* boxes) {
+bool atTarget(const ExactSearch& s, const uint16_t* boxes) {
     const ExactProblem& p = *s.problem;
     if (p.targetBoxes.empty()) {
         for (int i = 0; i < s.count; ++i)
@@ -157,7 +157,7 @@ bool atTarget(const Search& s, const uint16_t* boxes) {
 }
 
 // The pushes from the start to a node, in order.
-std::vector<std::pair<int, int>> pushesTo(const Search& s, uint32_t node) {
+std::vector<std::pair<int, int>> pushesTo(const ExactSearch& s, uint32_t node) {
     std::vector<std::pair<int, int>> pushes;
     for (; s.nodes[node].parent != NO_NODE; node = s.nodes[node].parent)
         pushes.push_back({s.nodes[node].pushed, s.nodes[node].direction});
@@ -165,7 +165,7 @@ std::vector<std::pair<int, int>> pushesTo(const Search& s, uint32_t node) {
     return pushes;
 }
 
-bool limitReached(const Search& s) {
+bool limitReached(const ExactSearch& s) {
     const ExactProblem& p = *s.problem;
     if (p.cancel && p.cancel->load())
         return true;
@@ -178,10 +178,10 @@ bool limitReached(const Search& s) {
 
 // Every push the player can make from a node, each child stored and put on
 // the open list when it is new or cheaper.
-void expand(Search& s, uint32_t node) {
+void expand(ExactSearch& s, uint32_t node) {
     const ExactProblem& p = *s.problem;
     const Board& b = *s.board;
-    Node parent = s.nodes[node];
+    ExactNode parent = s.nodes[node];
     const uint16_t* boxes = boxesOf(s, node);
     std::vector<uint16_t> here(boxes, boxes + s.count);
     for (uint16_t box : here)
@@ -218,7 +218,7 @@ void expand(Search& s, uint32_t node) {
 
 ExactAnswer searchExactly(const ExactProblem& p) {
     ExactAnswer answer = {false, false, 0, 0, {}, 0, 0, 0};
-    Search s;
+    ExactSearch s;
     s.problem = &p;
     s.board = p.board;
     s.count = int(p.boxes.size());
@@ -259,7 +259,7 @@ ExactAnswer searchExactly(const ExactProblem& p) {
         }
         std::pop_heap(s.open.begin(), s.open.end(), later);
         s.open.pop_back();
-        Node& n = s.nodes[top.node];
+        ExactNode& n = s.nodes[top.node];
         if (n.closed || costOf(p.metric, n.pushes, n.moves).first != top.cost.first ||
             costOf(p.metric, n.pushes, n.moves).second != top.cost.second)
             continue;

@@ -140,7 +140,7 @@ void pushesToEnd(BackwardSearch& p, uint32_t node, std::vector<std::pair<int, in
     }
 }
 
-void releasePulls(BackwardSearch& p) {
+void releaseBackward(BackwardSearch& p) {
     releaseTable(p.table);
     releaseQueue(p.open);
 }

@@ -43,4 +43,4 @@ bool stepBackward(BackwardSearch& p, int count, PullMeets meets, void* context);
 // The pushes that take the position `node` to its end, as a box's square
 // and the direction it goes.
 void pushesToEnd(BackwardSearch& p, uint32_t node, std::vector<std::pair<int, int>>* pushes);
-void releasePulls(BackwardSearch& p);
+void releaseBackward(BackwardSearch& p);

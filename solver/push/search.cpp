@@ -132,9 +132,9 @@ void storeChild(Search& s, const Child& c, const uint16_t* boxes, const uint8_t*
         return;
     if (c.throughBay)
         noteBayMove(s.macros, *s.table, index, c.direction, c.run, path, int(c.pathLength));
-    if (s.pulls)
-        s.metPull = findNode(s.pulls->table, c.hash, c.player, boxes);
-    if (s.metPull != NONE || (c.bound == 0 && !s.request->fewestPushes && allOnGoals(*s.board, boxes, s.boxCount)))
+    if (s.backward)
+        s.metBackward = findNode(s.backward->table, c.hash, c.player, boxes);
+    if (s.metBackward != NONE || (c.bound == 0 && !s.request->fewestPushes && allOnGoals(*s.board, boxes, s.boxCount)))
         s.solution = index;
     else {
         pushOpen(s.open, *s.table, index);
@@ -166,7 +166,7 @@ StageEnd runWithoutWorkers(Search& s) {
         }
         workOut(s, index);
         storeChildren(s, s.pending);
-        stepPulls(s, PULLS_PER_PUSH);
+        stepFromEnd(s, PULLS_PER_PUSH);
         if (s.solution != NONE)
             return STAGE_SOLVED;
         // The clock now and then, but a count of positions at once: a small
@@ -241,8 +241,8 @@ void workOut(Search& s, uint32_t index) {
 void storeChildren(Search& s, Children& children) {
     for (const Child& c : children.list) {
         prefetchBucket(*s.table, c.hash);
-        if (s.pulls)
-            prefetchBucket(s.pulls->table, c.hash);
+        if (s.backward)
+            prefetchBucket(s.backward->table, c.hash);
     }
     for (size_t k = 0; k < children.list.size() && s.solution == NONE && !s.table->full; ++k) {
         const Child& c = children.list[k];
@@ -260,9 +260,9 @@ void prepareSearch(Search& s, const Board& board, const SolveRequest& request, i
     startTable(*s.table, board, s.boxCount, request.memoryBytes);
     s.macroPushes = 0;
     s.solution = NONE;
-    s.pulls = nullptr;
-    s.pulling = false;
-    s.metPull = NONE;
+    s.backward = nullptr;
+    s.backwardTurns = false;
+    s.metBackward = NONE;
     s.workers = nullptr;
     s.lookUp = true;
     makeKeys(s.keys, board.squares);
@@ -295,12 +295,12 @@ void releaseSearch(Search& s) {
     releaseOpenLists(s.open);
 }
 
-void stepPulls(Search& s, int count) {
+void stepFromEnd(Search& s, int count) {
     // A search from the end that filled its memory, ran out, or had its
     // share of the time, is still there to be met.
-    if (s.pulling && s.solution == NONE && !stepBackward(*s.pulls, count, meetsForward, &s)) {
-        s.metPull = s.pulls->met;
-        s.pulling = false;
+    if (s.backwardTurns && s.solution == NONE && !stepBackward(*s.backward, count, meetsForward, &s)) {
+        s.metBackward = s.backward->met;
+        s.backwardTurns = false;
     }
 }
 
@@ -327,7 +327,7 @@ bool timeToStop(Search& s, double* nextReport) {
         return true;
     if ((s.stopAt > 0 && now >= s.startedAt + (s.stopAt - s.startedAt) * PULLS_SHARE) ||
         (s.stopAtPositions > 0 && stored >= s.stopAtPositions * PULLS_SHARE))
-        s.pulling = false;
+        s.backwardTurns = false;
     if (now >= *nextReport && s.request->progress) {
         SolveProgress progress = {s.positionsBefore + s.table->nodeCount, tableBytes(*s.table), now};
         s.request->progress(s.request->progressContext, progress);
@@ -357,8 +357,8 @@ void solutionPushes(Search& s, std::vector<std::pair<int, int>>* pushed) {
             box += b.offset[d];
         }
     }
-    if (s.metPull != NONE)
-        pushesToEnd(*s.pulls, s.metPull, pushed);
+    if (s.metBackward != NONE)
+        pushesToEnd(*s.backward, s.metBackward, pushed);
 }
 
 std::string spellSolution(Search& s, int* pushes) {

@@ -64,9 +64,9 @@ struct Search : Layout {
     const std::atomic<bool>* stop;  // another search of the level has the answer
     // A search from the end, taking turns with this one, or null; where the
     // two met, its position; NONE before.
-    BackwardSearch* pulls;
-    bool pulling;  // it still takes turns
-    uint32_t metPull;
+    BackwardSearch* backward;
+    bool backwardTurns;  // it still takes turns
+    uint32_t metBackward;
 
     Table* table;
     Workers* workers;  // lent to it, or null
@@ -111,7 +111,7 @@ void storeChildren(Search& s, Children& children);
 bool workOutNext(Search& s, uint64_t* turn, uint64_t* expansions);
 // Gives the search from the end `count` positions to expand, while it
 // still takes turns.
-void stepPulls(Search& s, int count);
+void stepFromEnd(Search& s, int count);
 // Whether the search is to stop, checked now and then; reports progress.
 bool timeToStop(Search& s, double* nextReport);
 double elapsed(const Search& s);

@@ -127,9 +127,9 @@ StageEnd runWorkers(Search& s) {
             if (!workOutNext(s, &turn, &expansions))
                 return STAGE_EXHAUSTED;
             if (!came)
-                stepPulls(s, PULLS_PER_PUSH);
-        } else if (!busy && s.pulling) {
-            stepPulls(s, PULLS_A_TURN);
+                stepFromEnd(s, PULLS_PER_PUSH);
+        } else if (!busy && s.backwardTurns) {
+            stepFromEnd(s, PULLS_A_TURN);
         } else if (!busy) {
             // Every worker has work waiting in its ring, so the search can
             // work a position out itself meanwhile, rather than spin.
