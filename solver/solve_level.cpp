@@ -12,6 +12,7 @@
 #include "solver/push/search.h"
 #include "solver/push/workers.h"
 #include "solver/solver.h"
+#include "solver/shares.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ namespace {
 // plain search, with no macros, runs only when a search with them ran out,
 // and only the plain search's running out is a proof.
 enum Stage { HASTY, KEEPING, PLAIN };
-
-const double RESTART_SHARE = 2.0 / 15;  // of the level's time, between late restarts
 
 struct Level;
 
@@ -113,14 +112,14 @@ void startStage(Search& search, BackwardSearch& backward, const Level& level, co
     }
     search.useMacros = stage != PLAIN;
     search.keepPushes = stage == KEEPING;
-    search.stopAt = stage < runner.last ? request.seconds / 5 : request.seconds;
+    search.stopAt = stage < runner.last ? request.seconds / HASTY_FIRST_PART : request.seconds;
     if (runner.restartsLate)
         search.stopAt = runner.restarted == 0
-                            ? request.seconds / 2
+                            ? request.seconds / KEEPING_WHOLE_PART
                             : std::min(request.seconds, search.startedAt + request.seconds * RESTART_SHARE);
     if (runner.restarted > 0)
         shuffleTies(search.open, uint64_t(runner.restarted));
-    search.stopAtPositions = stage < runner.last ? request.positions / 5 : request.positions;
+    search.stopAtPositions = stage < runner.last ? request.positions / HASTY_FIRST_PART : request.positions;
     search.positionsBefore = runner.result.positions;
 }
 
@@ -248,7 +247,7 @@ void planRunners(Level& level, const SolveRequest& request, bool together, const
         // only take its place.
         int odd = together ? request.threads % level.count : 0;
         runner.workers = together ? request.threads / level.count - 1 + (i >= level.count - odd) : 0;
-        if (runner.workers < 2)
+        if (runner.workers < FEWEST_WORKERS)
             runner.workers = 0;
         runner.positions.store(0);
         runner.bytes.store(0);

@@ -7,12 +7,9 @@
 #include "solver/board/floor_cuts.h"
 #include "solver/board/lower_bound.h"
 #include "solver/clock.h"
+#include "solver/shares.h"
 
 namespace {
-
-// The quick search's share of the time: most levels it solves in far less,
-// and what it finds bounds the proof.
-const double QUICK_SHARE = 0.1;
 
 // The boxes matched to goals at the least total of pushes, each box's to
 // its goal counted with the others gone: a bound that never says more than

@@ -19,6 +19,7 @@
 #include "solver/board/table.h"
 #include "solver/push/search.h"
 #include "solver/solver.h"
+#include "solver/shares.h"
 
 // The most positions one search from a planner's position stores: about a
 // second of one thread. Early on it stores fewer, some forty for each
@@ -26,12 +27,8 @@
 // time), so that an easy level is not kept waiting by it.
 const uint64_t FINISH_POSITIONS = 200000;
 const uint64_t FINISH_PER_PLANNED = 40;
-// The share of a planner's time its searches on pushes may take in all, so
-// that it goes on planning where they find nothing.
-const double FINISH_SHARE = 0.5;
-// What its searches' tables may take of a planner's memory: room for the
-// positions asked, with its tables of a fixed size.
-inline uint64_t finisherBytes(uint64_t plannerBytes) { return std::min(plannerBytes / 4, uint64_t(32) << 20); }
+// What its searches' tables may take of a planner's memory (shares.h).
+inline uint64_t finisherBytes(uint64_t plannerBytes) { return std::min(plannerBytes / FINISH_MEMORY_PART, FINISH_BYTES); }
 
 struct Finisher {
     Board board;  // the level's, with the boxes and player of the position searched

@@ -20,6 +20,7 @@
 #include "solver/push/memory_budget.h"
 #include "solver/push/open_lists.h"
 #include "solver/verify.h"
+#include "solver/shares.h"
 
 // Every variant weighs the links between rooms, which cost nothing where
 // they do not help. The explorer and the opener each lose more levels than
@@ -42,9 +43,7 @@ const PlannerVariant PLANNER_VARIANT[PLANNER_VARIANTS] = {
     {true,        false,     true,        false,     SHUT_ANY,   HEARD | 1u << ADVISE_OPENER,   true},
 };
 
-// A planner for every three threads spare, one at least: the searches on
-// pushes keep most of their workers.
-int plannerThreads(int spare) { return std::max(1, std::min(PLANNER_VARIANTS, spare / 3)); }
+int plannerThreads(int spare) { return std::max(1, std::min(PLANNER_VARIANTS, spare / THREADS_A_PLANNER)); }
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "solver/plan/advisors.h"
 #include "solver/plan/packing.h"
 #include "solver/solver.h"
+#include "solver/shares.h"
 
 // Goals shut in (plan/shut_goals.h) by a move that packs a box. Either
 // rule fits some levels and loses others. Leaving out every such move while
@@ -82,17 +83,8 @@ struct PlannerResult {
     PackingPlan plan;
 };
 
-// The share of the time the packing plan may take.
-const double PLAN_SHARE = 1.0 / 6;
-
-// The planners' share of a level's memory. They store whole moves, far
-// fewer positions than the searches on pushes, and forget the dearer of
-// the moves waiting in their cells when memory runs short; but what they
-// forget they search again, so a smaller share costs them more positions,
-// and their longest searches fill what they are given. The search on
-// pushes keeps three quarters, about what it holds at its peak on the
-// largest levels within the default time.
-inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / 4; }
+// The planners' part of a level's memory (shares.h).
+inline uint64_t plannerShare(uint64_t memoryBytes) { return memoryBytes / PLANNERS_MEMORY_PART; }
 
 void runPlanner(const PlannerRun& run, PlannerResult* result);
 

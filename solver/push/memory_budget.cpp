@@ -2,6 +2,7 @@
 
 #include "solver/prune/deadlock.h"
 #include "solver/solver.h"
+#include "solver/shares.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ uint64_t solverMostMemory() { return sizeof(void*) == 4 ? SOLVER_MOST_MEMORY_32_
 
 uint64_t shareOfSearch(uint64_t memoryBytes, int searches) { return memoryBytes / searches; }
 
-uint64_t forwardShare(uint64_t memoryBytes) { return memoryBytes / 2; }
+uint64_t forwardShare(uint64_t memoryBytes) { return memoryBytes / FORWARD_MEMORY_PART; }
 
 uint64_t backwardShare(uint64_t memoryBytes) { return memoryBytes - forwardShare(memoryBytes); }
 
-uint64_t corralAnswerBytes(uint64_t memoryBytes, int copies) { return memoryBytes / 32 / copies; }
+uint64_t corralAnswerBytes(uint64_t memoryBytes, int copies) { return memoryBytes / CORRAL_MEMORY_PART / copies; }
 
 uint64_t forwardFixedBytes(const Board& board, int boxCount, int goalCount, uint64_t ownBytes, int copies) {
     uint64_t own = uint64_t(board.squares) * FORWARD_BYTES_A_SQUARE +

@@ -4,6 +4,7 @@
 
 #include "solver/clock.h"
 #include "solver/push/memory_budget.h"
+#include "solver/shares.h"
 
 namespace {
 
@@ -319,14 +320,13 @@ double elapsed(const Search& s) {
 }
 
 bool timeToStop(Search& s, double* nextReport) {
-    const double PULLS_SHARE = 1.0 / 3;
     double now = elapsed(s);
     uint64_t stored = s.table->nodeCount;
     if ((s.stopAt > 0 && now >= s.stopAt) || (s.stopAtPositions > 0 && stored >= s.stopAtPositions) ||
         stopAsked(*s.stop, *s.request))
         return true;
-    if ((s.stopAt > 0 && now >= s.startedAt + (s.stopAt - s.startedAt) * PULLS_SHARE) ||
-        (s.stopAtPositions > 0 && stored >= s.stopAtPositions * PULLS_SHARE))
+    if ((s.stopAt > 0 && now >= s.startedAt + (s.stopAt - s.startedAt) * BACKWARD_GROWS_SHARE) ||
+        (s.stopAtPositions > 0 && stored >= s.stopAtPositions * BACKWARD_GROWS_SHARE))
         s.backwardTurns = false;
     if (now >= *nextReport && s.request->progress) {
         SolveProgress progress = {s.positionsBefore + s.table->nodeCount, tableBytes(*s.table), now};

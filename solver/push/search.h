@@ -118,7 +118,7 @@ double elapsed(const Search& s);
 
 // Positions the search from the end expands for each one expanded here. Its
 // are several times cheaper, but while it grows it takes most of the time;
-// so it grows for the first third of its stage's time at most, and from
+// so it grows for BACKWARD_GROWS_SHARE of its stage's time at most, and from
 // then on it is only there to be met.
 const int PULLS_PER_PUSH = 32;
 // With workers the search from the end has the search's own thread while
