@@ -105,22 +105,22 @@ void startStage(Search& search, BackwardSearch& backward, const Level& level, co
     forward = request;
     if (meet)
         forward.memoryBytes = forwardShare(request.memoryBytes);
-    prepareSearch(search, *level.board, forward, runner.workers);
+    double startedAt = solverSecondsSince(level.start);
+    double stopAt = stage < runner.last ? request.seconds / HASTY_FIRST_PART : request.seconds;
+    if (runner.restartsLate)
+        stopAt = runner.restarted == 0 ? request.seconds / KEEPING_WHOLE_PART
+                                       : std::min(request.seconds, startedAt + request.seconds * RESTART_SHARE);
+    SearchSettings settings = {&forward, search.table, level.start, &level.stop, runner.workers,
+                               stage != PLAIN, stage == KEEPING, startedAt, stopAt,
+                               stage < runner.last ? request.positions / HASTY_FIRST_PART : request.positions,
+                               runner.result.positions};
+    prepareSearch(search, *level.board, settings);
     if (meet && startBackward(backward, *level.board, backwardShare(request.memoryBytes), search.keys)) {
         search.backward = &backward;
         search.backwardTurns = true;
     }
-    search.useMacros = stage != PLAIN;
-    search.keepPushes = stage == KEEPING;
-    search.stopAt = stage < runner.last ? request.seconds / HASTY_FIRST_PART : request.seconds;
-    if (runner.restartsLate)
-        search.stopAt = runner.restarted == 0
-                            ? request.seconds / KEEPING_WHOLE_PART
-                            : std::min(request.seconds, search.startedAt + request.seconds * RESTART_SHARE);
     if (runner.restarted > 0)
         shuffleTies(search.open, uint64_t(runner.restarted));
-    search.stopAtPositions = stage < runner.last ? request.positions / HASTY_FIRST_PART : request.positions;
-    search.positionsBefore = runner.result.positions;
 }
 
 // Whether the stage's end answers for the level.
@@ -151,8 +151,6 @@ void runStages(void* context, int index) {
     Search search;
     Table table;
     search.table = &table;
-    search.start = level.start;
-    search.stop = &level.stop;
     BackwardSearch backward = {};
     SolveRequest forward;
     for (int stage = runner.first; !stopAsked(level.stop, request);) {

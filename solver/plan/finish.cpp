@@ -24,15 +24,10 @@ FinishAnswer finishFrom(Finisher& f, const uint16_t* boxes, int count, int playe
     std::sort(f.board.boxes.begin(), f.board.boxes.end());
     f.board.player = player;
     Search& s = f.search;
-    s.start = start;
-    s.stop = stop;
     f.request.positions = positions;
-    prepareSearch(s, f.board, f.request, 0);
-    s.useMacros = false;
-    s.keepPushes = false;
-    s.stopAt = seconds;
-    s.stopAtPositions = f.request.positions;
-    s.positionsBefore = 0;
+    SearchSettings settings = {&f.request, &f.table, start, stop, 0, false, false,
+                               solverSecondsSince(start), seconds, f.request.positions, 0};
+    prepareSearch(s, f.board, settings);
     StageEnd end = runSearch(s);
     FinishAnswer answer = end == STAGE_EXHAUSTED ? FINISH_LOST : end == STAGE_SOLVED ? FINISH_SOLVED : FINISH_UNKNOWN;
     if (answer == FINISH_SOLVED)

@@ -254,9 +254,19 @@ void storeChildren(Search& s, Children& children) {
     children.paths.clear();
 }
 
-void prepareSearch(Search& s, const Board& board, const SolveRequest& request, int workers) {
+void prepareSearch(Search& s, const Board& board, const SearchSettings& settings) {
+    const SolveRequest& request = *settings.request;
+    int workers = settings.workers;
     s.request = &request;
-    s.startedAt = elapsed(s);
+    s.table = settings.table;
+    s.start = settings.start;
+    s.stop = settings.stop;
+    s.useMacros = settings.useMacros;
+    s.keepPushes = settings.keepPushes;
+    s.startedAt = settings.startedAt;
+    s.stopAt = settings.stopAt;
+    s.stopAtPositions = settings.stopAtPositions;
+    s.positionsBefore = settings.positionsBefore;
     startLayout(s, board);
     startTable(*s.table, board, s.boxCount, request.memoryBytes);
     s.macroPushes = 0;

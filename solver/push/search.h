@@ -86,9 +86,25 @@ struct Search : Layout {
 
 enum StageEnd { STAGE_SOLVED, STAGE_EXHAUSTED, STAGE_STOPPED };
 
+// All a search is asked, given whole when it is prepared (the fields of
+// Search of the same names).
+struct SearchSettings {
+    const SolveRequest* request;
+    Table* table;
+    std::chrono::steady_clock::time_point start;
+    const std::atomic<bool>* stop;
+    int workers;  // threads lent to it, each with a copy of its small tables
+    bool useMacros;
+    bool keepPushes;
+    double startedAt;
+    double stopAt;
+    uint64_t stopAtPositions;
+    uint64_t positionsBefore;
+};
+
 // Prepares a search of the level, and its copies for as many workers: each
 // keeps its own small tables.
-void prepareSearch(Search& s, const Board& board, const SolveRequest& request, int workers);
+void prepareSearch(Search& s, const Board& board, const SearchSettings& settings);
 // Stores the level's start; false when it is lost or the table full, with
 // the end that makes.
 bool storeStart(Search& s, StageEnd* end);
