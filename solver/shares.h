@@ -11,7 +11,8 @@
 
 // On one thread the hasty search runs first, for this part of the level's
 // time and of its positions, and the keeping search has the rest: the hasty
-// one solves most levels it solves at all within it.
+// one is the quicker on most levels, and where it alone solves one it
+// mostly takes seconds.
 const int HASTY_FIRST_PART = 5;
 // A keeping search that starts again runs whole for this part of the
 // level's time first, for the levels it solves only after long.
@@ -25,7 +26,8 @@ const double RESTART_SHARE = 2.0 / 15;
 // grows it takes most of the time, and from then on it is only there to be
 // met.
 const double BACKWARD_GROWS_SHARE = 1.0 / 3;
-// The packing plan's share of a planner's time.
+// The packing plan's share of a planner's time: the plan only steers the
+// planner, which needs the rest to follow it.
 const double PLAN_SHARE = 1.0 / 6;
 // The share of a planner's time its finishers, searches on pushes, may take
 // in all, so that it goes on planning where they find nothing.
@@ -37,7 +39,7 @@ const double QUICK_SHARE = 0.1;
 // Memory.
 
 // A search that takes turns with a search from the end gives it the rest of
-// its memory beyond this part: each holds half of a solution.
+// its memory beyond this part: they meet about half way.
 const int FORWARD_MEMORY_PART = 2;
 // The planners' part of a level's memory. They store whole moves, far fewer
 // positions than the searches on pushes, and forget the dearer of the moves
@@ -51,8 +53,8 @@ const int PLANNERS_MEMORY_PART = 4;
 // room for the positions asked, with their tables of a fixed size.
 const int FINISH_MEMORY_PART = 4;
 const uint64_t FINISH_BYTES = uint64_t(32) << 20;
-// The answers kept about corrals, in all of a search's copies: small beside
-// the positions, and a corral asked about again is answered at once.
+// The answers kept about corrals, shared among a search's copies: they save
+// searching a corral met again, but the positions need the memory more.
 const int CORRAL_MEMORY_PART = 32;
 
 // Threads.
