@@ -3,7 +3,7 @@
 # export of many worlds, an import of many levels over a folder of worlds.
 # Each run of ktvtool (each Windows build under its side of Wine, and the
 # Linux one) is
-# killed as soon as its temporary file appears; after it every target must
+# killed as soon as its temporary file holds bytes; after it every target must
 # hold the user's old bytes or the whole new file, and the next run must name
 # what the kill left, pass it over and write the whole file. Ends with
 # "N passed, N failed".
@@ -87,8 +87,10 @@ killed() {
             "$linux_tool" "${args[@]}" >/dev/null 2>&1 &
         fi
         local pid=$!
+        # Not empty: the command's first look at its output makes an empty
+        # temporary file and removes it at once, before any work.
         while kill -0 "$pid" 2>/dev/null; do
-            if [[ -e $folder/~1 ]]; then
+            if [[ -s $folder/~1 ]]; then
                 kill -9 "$pid"
                 break
             fi
