@@ -126,6 +126,20 @@ static void addFormat(CLI::App* command, Options* options) {
         ->type_name("text|tsv|json");
 }
 
+static CLI::Option* addOptimal(CLI::App* command, Options* options, const char* what) {
+    return command
+        ->add_option_function<std::string>(
+            "--optimal",
+            [options](const std::string& value) {
+                if (value != "pushes" && value != "moves")
+                    throw refused("--optimal wants pushes or moves, not " + value);
+                options->solving.optimal = true;
+                options->solving.metric = value == "pushes" ? METRIC_PUSHES : METRIC_MOVES;
+            },
+            what)
+        ->type_name("pushes|moves");
+}
+
 static CLI::App* addCommand(CLI::App& app, const char* name, const char* line, const char* page) {
     CLI::App* command = app.add_subcommand(name, line);
     command->footer(page);
@@ -286,16 +300,8 @@ static void addSolve(CLI::App& app, Options* options) {
     addLevels(command, options,
               "only these levels of each input: numbers from 1 and ranges (3, 1-20, 1,5,9-12), or a title");
     addSolveOptions(command, options);
-    CLI::Option* optimal = command->add_option_function<std::string>(
-        "--optimal",
-        [options](const std::string& value) {
-            if (value != "pushes" && value != "moves")
-                throw refused("--optimal wants pushes or moves, not " + value);
-            options->solving.optimal = true;
-            options->solving.metric = value == "pushes" ? METRIC_PUSHES : METRIC_MOVES;
-        },
-        "the best solution, proved: the fewest pushes (then moves) or the fewest moves (then pushes)")
-        ->type_name("pushes|moves");
+    CLI::Option* optimal = addOptimal(
+        command, options, "the best solution, proved: the fewest pushes (then moves) or the fewest moves (then pushes)");
     command->add_option_function<std::string>(
         "--core",
         [options](const std::string& value) {
@@ -403,16 +409,7 @@ static void addReport(CLI::App& app, Options* options) {
     addOutput(command, options, "the HTML page to write", true);
     addLevels(command, options, "only these levels of each input: numbers from 1 and ranges (3, 1-20, 1,5,9-12), or a title");
     addSolveOptions(command, options);
-    command->add_option_function<std::string>(
-        "--optimal",
-        [options](const std::string& value) {
-            if (value != "pushes" && value != "moves")
-                throw refused("--optimal wants pushes or moves, not " + value);
-            options->solving.optimal = true;
-            options->solving.metric = value == "pushes" ? METRIC_PUSHES : METRIC_MOVES;
-        },
-        "the best solutions, proved, as solve --optimal finds them")
-        ->type_name("pushes|moves");
+    addOptimal(command, options, "the best solutions, proved, as solve --optimal finds them");
     command->add_option("--solutions", options->report.solutions, "take the solutions this pack holds for the same boards")
         ->type_name("PACK");
     command->add_option("--title", options->report.title, "the page's title (default: the inputs' names)")->type_name("TEXT");

@@ -199,10 +199,8 @@ std::string optimality(const Batch& batch, const SolveResult& result) {
     return "not proved optimal (at least " + std::to_string(result.lowerBound) + " " + metric + "), ";
 }
 
-// solve's record of a level for --format tsv and json.
-Record solveRecord(const Batch& batch, const PlayLevel& level, const SolveResult& result, Ending ending) {
-    static const char* const ANSWERS[] = {"solved", "no solution", "unknown", "unreadable"};
-    bool solved = result.outcome == SOLVE_SOLVED;
+// The fields every record of a level starts with.
+Record placeRecord(const PlayLevel& level) {
     Record record;
     std::string source;
     int number = 0;
@@ -210,6 +208,14 @@ Record solveRecord(const Batch& batch, const PlayLevel& level, const SolveResult
     record["level"] = number;
     record["source"] = source;
     record["title"] = level.title;
+    return record;
+}
+
+// solve's record of a level for --format tsv and json.
+Record solveRecord(const Batch& batch, const PlayLevel& level, const SolveResult& result, Ending ending) {
+    static const char* const ANSWERS[] = {"solved", "no solution", "unknown", "unreadable"};
+    bool solved = result.outcome == SOLVE_SOLVED;
+    Record record = placeRecord(level);
     record["answer"] = ending == CUT_SHORT ? "interrupted" : ANSWERS[result.outcome];
     record["pushes"] = solved ? Record(result.pushes) : Record();
     record["moves"] = solved ? Record(result.moves) : Record();
@@ -448,17 +454,6 @@ namespace {
 
 // One process prints one table, so the header's flag is the run's.
 bool headerWritten = false;
-
-Record placeRecord(const PlayLevel& level) {
-    Record record;
-    std::string source;
-    int number = 0;
-    splitPlace(level.where, &source, &number);
-    record["level"] = number;
-    record["source"] = source;
-    record["title"] = level.title;
-    return record;
-}
 
 }  // namespace
 
