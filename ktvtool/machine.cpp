@@ -87,17 +87,21 @@ void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), vo
 
 // The C runtime's heap takes one lock for every thread, and the solver's
 // threads take and give back small blocks all the time: on it they wait
-// for each other where glibc gives each thread a cache of its own. Small
-// blocks given back are kept here for the next to ask, on shelves picked by
-// thread, each behind a lock that two threads seldom want at once; larger
-// ones go to the heap as before. Written by hand, as Debian packages no
+// for each other where glibc gives each thread an arena of its own. Here
+// each thread takes its blocks from a shelf picked by its id: blocks up to
+// 1 KiB given back are kept there for the next to ask, and what the shelf
+// lacks comes from a heap of the shelf's own, behind the shelf's lock, which
+// two threads seldom want at once. The largest blocks (the solver's tables)
+// go to the C runtime's heap. Written by hand, as Debian packages no
 // allocator for MinGW-w64.
 namespace {
 
-const size_t STEP = 16;                          // sizes kept: 16, 32, ... 1024 bytes
+const size_t STEP = 16;  // sizes kept: 16, 32, ... 1024 bytes
 const size_t SIZES = 64;
 const size_t SHELVES = 64;
-const size_t MOST_ON_A_SHELF = size_t(4) << 20;  // beyond, a block goes back to the heap
+// Bytes a shelf keeps; a 32-bit program, with 2 GiB in all, keeps less.
+const size_t MOST_KEPT = size_t(sizeof(void*) == 8 ? 16 : 4) << 20;
+const size_t LARGEST_FROM_SHELF = size_t(1) << 20;
 
 struct Kept {
     Kept* next;
@@ -105,21 +109,21 @@ struct Kept {
 
 struct alignas(64) Shelf {
     std::atomic<bool> taken;
+    HANDLE heap;  // made on first use; used only by who has taken the shelf
     size_t bytes;
     Kept* kept[SIZES];
 };
 Shelf shelves[SHELVES];  // constant-initialised: ready before any constructor asks for memory
 
-// A block carries its size before it, in 16 bytes on both builds, so that
-// what follows stays as aligned as the heap's own blocks; SIZES there means
-// a block of the heap's.
+// A block carries before it its size and the shelf whose heap it comes from,
+// in 16 bytes on both builds, so that what follows stays as aligned as the
+// heap's own blocks. A size of SIZES is one not kept; a shelf of SHELVES is
+// the C runtime's heap.
 struct BlockHead {
-    uint64_t size;
+    uint32_t size;
+    uint32_t shelf;
     uint64_t unused;
 };
-
-// Windows numbers threads in fours.
-Shelf& myShelf() { return shelves[(GetCurrentThreadId() >> 2) % SHELVES]; }
 
 void take(Shelf& shelf) {
     for (unsigned tries = 1; shelf.taken.exchange(true, std::memory_order_acquire); ++tries) {
@@ -134,29 +138,45 @@ void take(Shelf& shelf) {
 
 void giveBack(Shelf& shelf) { shelf.taken.store(false, std::memory_order_release); }
 
+// Windows numbers threads in fours.
+size_t myShelf() { return (GetCurrentThreadId() >> 2) % SHELVES; }
+
 }  // namespace
 
 void* operator new(size_t bytes) {
-    size_t size = bytes == 0 ? 0 : (bytes - 1) / STEP;
-    if (size < SIZES) {
-        Shelf& shelf = myShelf();
-        take(shelf);
-        Kept* block = shelf.kept[size];
-        if (block) {
-            shelf.kept[size] = block->next;
-            shelf.bytes -= (size + 1) * STEP;
-        }
-        giveBack(shelf);
-        if (block)
-            return block;
-        bytes = (size + 1) * STEP;
-    } else {
-        size = SIZES;
-    }
-    BlockHead* head = static_cast<BlockHead*>(malloc(sizeof(BlockHead) + bytes));
-    if (!head)
+    if (bytes > SIZE_MAX - sizeof(BlockHead))
         throw std::bad_alloc();
-    head->size = size;
+    size_t size = bytes == 0 ? 0 : (bytes - 1) / STEP, number = SHELVES;
+    if (size < SIZES)
+        bytes = (size + 1) * STEP;
+    else
+        size = SIZES;
+    BlockHead* head = nullptr;
+    if (bytes <= LARGEST_FROM_SHELF) {
+        number = myShelf();
+        Shelf& shelf = shelves[number];
+        take(shelf);
+        if (size < SIZES && shelf.kept[size]) {
+            Kept* block = shelf.kept[size];
+            shelf.kept[size] = block->next;
+            shelf.bytes -= bytes;
+            giveBack(shelf);
+            return block;
+        }
+        if (!shelf.heap)
+            shelf.heap = HeapCreate(HEAP_NO_SERIALIZE, 0, 0);
+        if (shelf.heap)
+            head = static_cast<BlockHead*>(HeapAlloc(shelf.heap, 0, sizeof(BlockHead) + bytes));
+        giveBack(shelf);
+    }
+    if (!head) {
+        number = SHELVES;
+        head = static_cast<BlockHead*>(malloc(sizeof(BlockHead) + bytes));
+        if (!head)
+            throw std::bad_alloc();
+    }
+    head->size = uint32_t(size);
+    head->shelf = uint32_t(number);
     return head + 1;
 }
 
@@ -164,11 +184,11 @@ void operator delete(void* block) noexcept {
     if (!block)
         return;
     BlockHead* head = static_cast<BlockHead*>(block) - 1;
-    size_t size = size_t(head->size);
+    size_t size = head->size, number = head->shelf;
     if (size < SIZES) {
-        Shelf& shelf = myShelf();
+        Shelf& shelf = shelves[myShelf()];
         take(shelf);
-        bool kept = shelf.bytes + (size + 1) * STEP <= MOST_ON_A_SHELF;
+        bool kept = shelf.bytes + (size + 1) * STEP <= MOST_KEPT;
         if (kept) {
             Kept* first = static_cast<Kept*>(block);
             first->next = shelf.kept[size];
@@ -179,7 +199,14 @@ void operator delete(void* block) noexcept {
         if (kept)
             return;
     }
-    free(head);
+    if (number == SHELVES) {
+        free(head);
+        return;
+    }
+    Shelf& owner = shelves[number];
+    take(owner);
+    HeapFree(owner.heap, 0, head);
+    giveBack(owner);
 }
 
 // The other forms of new and delete in the C++ runtime come down to these.
