@@ -31,6 +31,7 @@ trap 'stop_wine; umount "$disk" 2>/dev/null' EXIT
 printf '#####\n#@$.#\n#####\n' >"$work/old.txt"
 printf '######\n#@ $.#\n######\n' >"$work/new.txt"
 printf '; Un\n#####\n#@$.#\n#####\n\n; Deux\n######\n#@ $.#\n######\n' >"$work/two.txt"
+printf '######\n#@ $.#\n######\nSolution\nrlrR\n' >"$work/held.txt"
 "$linux_tool" import "$work/old.txt" -o "$work/old.ktv" --name Ancien
 
 passed=0
@@ -108,6 +109,9 @@ for build in $KTVTOOL_WINDOWS_BUILDS linux; do
     check $build "render onto a full disk" old.png render @IN.new.txt --scale 8 -o @OUT
     check $build "render --solution onto a full disk" old.png render @IN.new.txt --scale 8 --solution rR -o @OUT
     check $build "solve --stats onto a full disk" stats.tsv solve @IN.new.txt --stats @OUT
+    check $build "solve --into onto a full disk" solved.txt solve @IN.two.txt --into @OUT
+    check $build "optimize --into onto a full disk" shorter.txt optimize @IN.held.txt --time-limit 1 --into @OUT
+    check $build "report onto a full disk" page.html report @IN.two.txt -o @OUT
 done
 
 echo "$passed passed, $failed failed"
