@@ -518,8 +518,8 @@ int solveCommand(const Options& options) {
 
 namespace {
 
-// The one level of verify's and optimize's input, with its moves; false,
-// once told, when there is not exactly one readable level or no moves.
+}  // namespace
+
 bool readLevelAndMoves(const Options& options, PlayLevel* level, std::string* moves) {
     std::vector<PlayLevel> levels;
     std::string error;
@@ -550,6 +550,8 @@ bool readLevelAndMoves(const Options& options, PlayLevel* level, std::string* mo
     }
     return true;
 }
+
+namespace {
 
 }  // namespace
 

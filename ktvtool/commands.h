@@ -36,6 +36,7 @@ struct Options {
     RenderOptions render;   // render reads its own
     OutputFormat format = FORMAT_TEXT;
     ReportOptions report;   // and report what is its alone
+    int planner = 0;        // trace: the planner to follow the moves through, from 1; 0 every one
 };
 
 // Why the outputs the command line names cannot be written, said before
@@ -49,3 +50,9 @@ int importCommand(const Options& options);
 int solveCommand(const Options& options);
 int verifyCommand(const Options& options);
 int optimizeCommand(const Options& options);
+int traceCommand(const Options& options);
+
+// The one level of the input, with its moves read from the command line
+// or its @FILE; false, once told, when there is not exactly one readable
+// level.
+bool readLevelAndMoves(const Options& options, PlayLevel* level, std::string* moves);

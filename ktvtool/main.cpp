@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "level_collection.h"
 #include "render_command.h"
+#include "solver/plan/planner.h"
 
 static const char VERSION[] = "ktvtool 1.0 (EditCratovan Version 1.0)";
 
@@ -416,6 +417,36 @@ static void addReport(CLI::App& app, Options* options) {
     options->report.version = VERSION;
 }
 
+static void addTrace(CLI::App& app, Options* options) {
+    CLI::App* command = addCommand(app, "trace", "a known solution followed through the planners, a line a box move",
+        "Runs each planner (solve's planners, one a thread with --core planner) on\n"
+        "the level for the time limit, then follows the moves, a solution known\n"
+        "to work, through it, one whole-box move (a run of pushes of one box) a\n"
+        "line: the box's squares (column letter, row from 1), its pushes; the\n"
+        "features before the move, of the position's cell and after it (boxes\n"
+        "on goals out of the plan's order, packed in order, floor parts, links\n"
+        "between rooms blocked, boxes cut off, boxes no push reaches); the moves\n"
+        "the planner works out there and how many it takes first; the move's\n"
+        "weight (0 advised, 1 not) and the path's; whether the run stored the\n"
+        "position it leads to, and how many moves waited ahead of it in the\n"
+        "run's cell; each advisor's move (P packing, C connectivity, O out of\n"
+        "plan, H hotspot, E explorer, N opener, R rooms; alone where it proposes\n"
+        "the solution's move, lower case where the planner does not hear it);\n"
+        "and the rule that leaves the move out, if one does. A rule that proves\n"
+        "positions lost leaving out a move of a solution is a fault: it is said,\n"
+        "and the exit status is 1. Moves that do not solve the level: exit\n"
+        "status 1, as verify says it.");
+    addOneInput(command, options, "INPUT", "a world file or a text collection");
+    command->add_option("MOVES", options->moves, "the moves as LURD, or @FILE to read them from FILE")
+        ->required()
+        ->type_name("");
+    addLevels(command, options, "the level: its number from 1, or its title");
+    command->add_option("--planner", options->planner, "only this planner, from 1 to " + std::to_string(PLANNER_VARIANTS))
+        ->check(CLI::Range(1, PLANNER_VARIANTS))
+        ->type_name("K");
+    addSolveOptions(command, options);
+}
+
 static int render(const Options& options) { return renderCommand(options.render); }
 
 struct Dispatch {
@@ -426,7 +457,7 @@ struct Dispatch {
 static const Dispatch COMMANDS[] = {
     {"info", infoCommand},     {"check", checkCommand},   {"export", exportCommand}, {"import", importCommand},
     {"render", render}, {"solve", solveCommand},   {"verify", verifyCommand}, {"optimize", optimizeCommand},
-    {"report", reportCommand},
+    {"report", reportCommand}, {"trace", traceCommand},
 };
 
 // The one line a refused command line gets: what was wrong, and where help is.
@@ -471,6 +502,7 @@ int main(int argc, char** argv) {
     addVerify(app, &options);
     addOptimize(app, &options);
     addReport(app, &options);
+    addTrace(app, &options);
 
     std::string where = "ktvtool";
     CLI::App* command = nullptr;

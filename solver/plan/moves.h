@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -140,3 +141,16 @@ void boxPulls(Layout& l, BoxWalk& w, int from, Visit visit) {
     }
     l.hasBox[from] = 1;
 }
+
+// A solution's pushes of one box after another, each run of pushes of one
+// box a whole-box move: the box's square before and after, the directions
+// of its first and last pushes and how many pushes it took.
+struct SolutionMove {
+    uint16_t from, to;
+    uint8_t first, last;
+    int pushes;
+};
+// Reads `moves` (l u r d, either case: a step into a box pushes it) from
+// the board's start into whole-box moves; false, with `problem` saying
+// why, where a step goes into a wall or pushes a box into one.
+bool solutionMoves(const Board& b, const std::string& moves, std::vector<SolutionMove>* out, std::string* problem);

@@ -13,6 +13,7 @@
 #include "solver/plan/hotspots.h"
 #include "solver/plan/moves.h"
 #include "solver/plan/shut_goals.h"
+#include "solver/plan/trace.h"
 #include "solver/prune/corral.h"
 #include "solver/prune/deadlock.h"
 #include "solver/prune/lost_sets.h"
@@ -191,6 +192,30 @@ void wait(Planner& p, int cell, const WaitingMove& move) {
     p.table.openBytes += sizeof(WaitingMove);
 }
 
+// Which rule leaves out the move of box `i` of the position `node` (its
+// boxes `boxes`, laid out with the box moved) to `to`, the player left on
+// the floor whose lowest square is `lowest`, its last push in direction
+// `last`; its position then in p.child. Rules that prove a position lost
+// come first, so a move they leave out is never blamed on one that only
+// steers.
+LeftOut leftOut(Planner& p, const Node& node, const uint16_t* boxes, int i, int to, int lowest, int last,
+                int mayStayShut) {
+    const Board& b = *p.board;
+    if (freezeDeadlock(p, p.freeze, to, p.boxCount == p.goalCount, lowest))
+        return LEFT_FROZEN;
+    if (!matchingHolds(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4))
+        return LEFT_UNMATCHED;
+    moveBox(boxes, p.boxCount, i, to, p.child.data());
+    if (p.shutting && b.goal[to] && shutGoalCount(p.shut, b, p.hasBox, p.child.data(), p.boxCount) > mayStayShut)
+        return LEFT_SHUTS_GOALS;
+    uint64_t hash = movedHash(p.keys, node.hash, node.player, boxes[i], to, lowest);
+    if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
+        return LEFT_KNOWN;
+    if (roomDeadlock(p, p.roomDead, p.child.data(), to, boxes[i], lowest))
+        return LEFT_ROOM_DEADLOCK;
+    return KEPT;
+}
+
 // Works out the moves of a position stored into p.candidates, for the
 // advisors in `advisors` to judge, and leaves its boxes laid out. A
 // position lost to a corral has none. Its own features are returned.
@@ -213,7 +238,6 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
     for (int i = 0; i < p.boxCount; ++i)
         fillRow(b, p.parentMatch, i, boxes[i], -1);
     startMatching(p.parentMatch);
-    bool goalsToo = p.boxCount == p.goalCount;
     bool exploring = advisors & (1u << ADVISE_EXPLORER);
     for (int i = 0; exploring && i < p.boxCount; ++i)
         p.canPush[i] = uint8_t(pushable(p, boxes[i], [&](int s) { return p.reach[s] == p.reachStamp; }));
@@ -223,23 +247,12 @@ Features workOutMoves(Planner& p, uint32_t index, unsigned advisors) {
             continue;
         int from = boxes[i];
         boxMoves(p, p.walk, from, first[i], node.player, [&](int to, int lowest, int last, const FloorPiece& floor) {
-            if (freezeDeadlock(p, p.freeze, to, goalsToo, lowest))
-                return;
-            if (!matchingHolds(b, p.parentMatch, p.childMatch, i, to, (last + 2) % 4))
-                return;
-            moveBox(boxes, p.boxCount, i, to, p.child.data());
-            if (p.shutting && b.goal[to] &&
-                shutGoalCount(p.shut, b, p.hasBox, p.child.data(), p.boxCount) > mayStayShut)
+            if (leftOut(p, node, boxes, i, to, lowest, last, mayStayShut) != KEPT)
                 return;
             Features f = featuresOf(p, p.child.data(), onGoals - b.goal[from] + b.goal[to],
                                     std::min(partsWith(p.walk.cuts, b, to), MOST_PARTS),
                                     cutOffAfter(p.hotspots, b, boxes, p.boxCount, p.cutters, i, to),
                                     [&](int s) { return inPiece(floor, b, s); });
-            uint64_t hash = movedHash(p.keys, node.hash, node.player, from, to, lowest);
-            if (findNode(p.table, hash, uint16_t(lowest), p.child.data()) != NONE)
-                return;
-            if (roomDeadlock(p, p.roomDead, p.child.data(), to, from, lowest))
-                return;
             int opened = exploring ? pushesOpened(p, boxes, i, p.canPush, floor) : 0;
             Candidate c = {uint8_t(i), uint8_t(last), uint16_t(to), uint16_t(lowest), f, uint8_t(std::min(opened, 255))};
             p.candidates.push_back(c);
@@ -503,13 +516,15 @@ bool searchForward(Planner& p, PlannerResult* result) {
 
 }  // namespace
 
-void runPlanner(const PlannerRun& run, PlannerResult* result) {
+namespace {
+
+// Plans and searches, leaving the planner as its search ended.
+void planAndSearch(Planner& p, const PlannerRun& run, PlannerResult* result) {
     result->solved = false;
     result->pushes = 0;
     result->positions = 0;
     result->peakBytes = 0;
     result->memoryFull = false;
-    Planner p;
     startPlanner(p, run);
     double planSeconds = run.request->seconds > 0 ? run.request->seconds * PLAN_SHARE : 10;
     auto deadline = run.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -535,6 +550,13 @@ void runPlanner(const PlannerRun& run, PlannerResult* result) {
     result->positions += p.table.nodeCount;
     result->peakBytes = std::max({result->peakBytes, p.table.peakBytes, p.peakBytes});
     result->mostPacked = p.mostPacked;
+}
+
+}  // namespace
+
+void runPlanner(const PlannerRun& run, PlannerResult* result) {
+    Planner p;
+    planAndSearch(p, run, result);
     if (p.solution != NONE && spell(p, &result->solution, &result->pushes))
         result->solved = replaySolution(*run.rows, result->solution).solved;
     releaseTable(p.table);
@@ -558,4 +580,159 @@ void adviseAtStart(const PlannerRun& run, StartAdvice* advice) {
         advice->moves = p.candidates;
     }
     releaseTable(p.table);
+}
+
+const char* leftOutName(LeftOut why) {
+    switch (why) {
+    case KEPT: return "kept";
+    case LEFT_FROZEN: return "frozen boxes";
+    case LEFT_UNMATCHED: return "a box with no goal left";
+    case LEFT_ROOM_DEADLOCK: return "a room deadlock";
+    case LEFT_CORRAL_LOST: return "a lost corral";
+    case LEFT_LOST_SET: return "a lost set";
+    case LEFT_CORRAL_FIRST: return "a corral's pushes first";
+    case LEFT_SHUTS_GOALS: return "goals shut in";
+    case LEFT_KNOWN: return "known by another way";
+    case LEFT_NO_SUCH_MOVE: return "no such move";
+    }
+    return "?";
+}
+
+bool provesLost(LeftOut why) { return why >= LEFT_FROZEN && why <= LEFT_LOST_SET; }
+
+namespace {
+
+BoxMove boxMoveOf(const uint16_t* boxes, const std::vector<Candidate>& moves, int k) {
+    if (k == NO_ADVICE)
+        return BoxMove{NO_SQUARE, NO_SQUARE};
+    return BoxMove{boxes[moves[k].box], moves[k].to};
+}
+
+// Why the planner does not work out the solution's move `m` of the
+// position `node` just worked out (its boxes laid out and walked), of
+// box `i`, the player to be left on `lowest`.
+LeftOut whyNotWorkedOut(Planner& p, const Node& node, const uint16_t* boxes, int i, const SolutionMove& m, int lowest) {
+    const Board& b = *p.board;
+    if (p.pushes.empty())
+        return LEFT_CORRAL_LOST;
+    // A corral that decides leaves only its own first pushes.
+    bool firstKept = false;
+    for (uint16_t push : p.pushes)
+        firstKept = firstKept || push == i * 4 + m.first;
+    if (!firstKept)
+        return LEFT_CORRAL_FIRST;
+    bool counting = p.shutting && p.run->variant.shutGoals == SHUT_MORE;
+    int mayStayShut = counting ? shutGoalCount(p.shut, b, p.hasBox, boxes, p.boxCount) : 0;
+    shiftBox(p, m.from, m.to);
+    LeftOut why = leftOut(p, node, boxes, i, m.to, lowest, m.last, mayStayShut);
+    shiftBox(p, m.to, m.from);
+    return why == KEPT ? LEFT_NO_SUCH_MOVE : why;
+}
+
+}  // namespace
+
+void traceAgainst(const PlannerRun& run, const std::string& moves, Trace* trace) {
+    const Board& b = *run.board;
+    trace->steps.clear();
+    trace->parted = trace->provedLost = -1;
+    std::vector<SolutionMove> solution;
+    if (!solutionMoves(b, moves, &solution, &trace->problem))
+        return;
+    Planner ran;
+    planAndSearch(ran, run, &trace->run);
+    trace->run.solved = ran.solution != NONE;
+    trace->plan = ran.plan;
+    // The path followed in a planner of its own, its table holding only the
+    // path, so that what it works out of each position is what the run
+    // would work out there, whatever it stored.
+    Planner p;
+    startPlanner(p, run);
+    p.plan = ran.plan;
+    p.shutting = ran.shutting;
+    if (!storeRoot(p)) {
+        trace->problem = "no memory for the start";
+        return;
+    }
+    uint32_t index = 0;
+    std::vector<uint8_t> advised;
+    for (size_t k = 0; k < solution.size(); ++k) {
+        const SolutionMove& m = solution[k];
+        TraceStep step = {};
+        step.move = BoxMove{m.from, m.to};
+        step.pushes = m.pushes;
+        Node node = nodeAt(p.table, index);
+        step.cell = p.cells[node.cell].features;
+        step.features = workOutMoves(p, index, ~0u);
+        const uint16_t* boxes = p.stored.data();
+        int i = int(std::find(boxes, boxes + p.boxCount, m.from) - boxes);
+        // Where the player is left: the lowest square of the floor it walks
+        // once the box stands on its new square.
+        shiftBox(p, m.from, m.to);
+        int lowest = walkChild(p, m.to - b.offset[m.last]);
+        shiftBox(p, m.to, m.from);
+        int found = -1;
+        for (size_t c = 0; c < p.candidates.size(); ++c)
+            if (p.candidates[c].box == i && p.candidates[c].to == m.to && p.candidates[c].player == lowest)
+                found = int(c);
+        step.moves = int(p.candidates.size());
+        Advising asked = {&p, &p.plan, &p.hotspots, boxes, step.features, &p.candidates};
+        for (int which = 0; which < ADVISORS; ++which)
+            step.advice[which] = boxMoveOf(boxes, p.candidates, adviceOf(Advisor(which), asked));
+        advise(asked, run.variant.advisors, advised);
+        step.left = found >= 0 ? KEPT : whyNotWorkedOut(p, node, boxes, i, m, lowest);
+        // The move's position, laid out on its own.
+        std::vector<uint16_t> child(p.boxCount);
+        moveBox(boxes, p.boxCount, i, m.to, child.data());
+        liftBoxes(p, boxes, p.boxCount);
+        putBoxes(p, child.data(), p.boxCount);
+        walkChild(p, lowest);
+        if (found >= 0)
+            step.after = p.candidates[found].features;
+        else
+            step.after = walkedFeatures(p, child.data(), boxesOnGoals(b, child.data(), p.boxCount));
+        liftBoxes(p, child.data(), p.boxCount);
+        if (step.left == KEPT && holdsLostSet(ran.lost, child.data(), p.boxCount, lowest))
+            step.left = LEFT_LOST_SET;
+        step.advised = found >= 0 && advised[found];
+        step.cost = int(node.detours) + (step.advised ? 0 : 1);
+        WaitingMove mine = {index, m.to, uint16_t(lowest), uint16_t(step.cost), uint8_t(i), m.last, step.after};
+        for (size_t c = 0; found >= 0 && c < p.candidates.size(); ++c) {
+            WaitingMove other = mine;
+            other.cost = uint16_t(int(node.detours) + (advised[c] ? 0 : 1));
+            other.features = p.candidates[c].features;
+            step.ahead += int(c) != found && laterThan(mine, other);
+        }
+        // How the run stood at the same place.
+        uint64_t hash = movedHash(p.keys, node.hash, node.player, m.from, m.to, lowest);
+        step.stored = findNode(ran.table, hash, uint16_t(lowest), child.data()) != NONE;
+        uint32_t there = findNode(ran.table, node.hash, node.player, boxes);
+        step.waitingAhead = -1;
+        if (there != NONE) {
+            const Node& known = nodeAt(ran.table, there);
+            WaitingMove theirs = mine;
+            theirs.cost = uint16_t(int(known.detours) + (step.advised ? 0 : 1));
+            step.waitingAhead = 0;
+            for (const WaitingMove& w : ran.cells[known.cell].waiting)
+                step.waitingAhead += laterThan(theirs, w);
+        }
+        if (trace->parted < 0 && !step.stored)
+            trace->parted = int(k);
+        if (trace->provedLost < 0 && provesLost(step.left))
+            trace->provedLost = int(k);
+        trace->steps.push_back(step);
+        // On along the solution, whatever the planner would have done.
+        Node n = movedNode(hash, index, lowest, std::min(int(node.depth) + 1, 0xFFFF), 0, m.from, m.last);
+        n.detours = uint16_t(std::min(step.cost, 0xFFFF));
+        n.cell = uint16_t(cellOfChild(p, node.cell, step.after));
+        uint32_t next = findNode(p.table, hash, uint16_t(lowest), child.data());
+        if (next == NONE)
+            next = addNode(p.table, n, child.data());
+        if (next == NONE) {
+            trace->problem = "no memory to follow the solution further";
+            break;
+        }
+        index = next;
+    }
+    releaseTable(p.table);
+    releaseTable(ran.table);
 }
