@@ -6,35 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "solver/solver.h"
 #include "solver/verify.h"
+#include "tests/solver/collection_file.h"
 
 namespace {
 
 typedef std::vector<std::string> Rows;
-
-// The boards of a collection in order: runs of rows that begin with a wall
-// after any floor, which is all these two files hold besides titles.
-std::vector<Rows> readCollection(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<Rows> levels;
-    std::string line;
-    bool inBoard = false;
-    while (std::getline(file, line)) {
-        size_t first = line.find_first_not_of(' ');
-        bool row = first != std::string::npos && line[first] == '#';
-        if (row && !inBoard)
-            levels.emplace_back();
-        if (row)
-            levels.back().push_back(line);
-        inBoard = row;
-    }
-    return levels;
-}
 
 const uint64_t POSITIONS = 20000;
 
