@@ -1,0 +1,39 @@
+// ktvtool trace as a researcher runs it: a known solution of a small level
+// followed through every planner, and moves that are no solution refused.
+#include <gtest/gtest.h>
+
+#include "tests/ktvtool/tool_folder.h"
+
+namespace {
+
+struct Trace : ToolFolder {};
+
+// A dead end of goals, filled deepest first by the solution.
+const char* const BAY = "########\n#      #\n# $$$  #\n#     @#\n##.#####\n #.#\n #.#\n ###\n";
+const char* const DEEPEST_FIRST = "luulllDDDDuuuurDurrddlLulDDuuurrDrdLLulD";
+
+}  // namespace
+
+TEST_F(Trace, ALineABoxMoveForEachPlanner) {
+    writeText("bay.txt", BAY);
+    ToolRun run = ktvtool("trace " + path("bay.txt") + " " + DEEPEST_FIRST + " --time-limit 1");
+    ASSERT_EQ(0, run.status) << run.err;
+    for (const char* planner : {"planner 1:", "planner 2:", "planner 3:", "planner 4:"})
+        EXPECT_NE(std::string::npos, run.out.find(planner)) << planner;
+    // The first box into the end of the bay, as the packing advisor says,
+    // for nothing; the boxes packed go from none to one.
+    EXPECT_NE(std::string::npos, run.out.find("   1 c3>c7          4 0/0/")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("0/0    yes         0  P")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("FAULT")) << run.out;
+}
+
+TEST_F(Trace, RefusesMovesThatDoNotSolveTheLevel) {
+    writeText("bay.txt", BAY);
+    writeText("moves.txt", "luulllDD\n");
+    ToolRun run = ktvtool("trace " + path("bay.txt") + " @" + path("moves.txt") + " --planner 1");
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("", run.out);
+    EXPECT_NE(std::string::npos, run.err.find("the moves do not solve the level")) << run.err;
+    run = ktvtool("trace " + path("bay.txt") + " " + DEEPEST_FIRST + " --planner 5");
+    EXPECT_EQ(2, run.status);
+}
