@@ -9,7 +9,7 @@
 #include "solver/board/board.h"
 #include "solver/board/floor_cuts.h"
 #include "solver/clock.h"
-#include "solver/plan/trace.h"
+#include "solver/plan/planner.h"
 #include "solver/verify.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "solver/plan/hotspots.h"
 #include "solver/plan/moves.h"
 #include "solver/plan/shut_goals.h"
-#include "solver/plan/trace.h"
 #include "solver/prune/corral.h"
 #include "solver/prune/deadlock.h"
 #include "solver/prune/lost_sets.h"

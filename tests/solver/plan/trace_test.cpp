@@ -2,7 +2,7 @@
 // trace must show what the planner makes of each of its box moves.
 #include <gtest/gtest.h>
 
-#include "solver/plan/trace.h"
+#include "solver/plan/planner.h"
 #include "tests/solver/drawn_board.h"
 
 namespace {

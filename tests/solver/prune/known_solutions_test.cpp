@@ -16,7 +16,7 @@
 #include "solver/board/board.h"
 #include "solver/board/floor_cuts.h"
 #include "solver/board/lower_bound.h"
-#include "solver/plan/trace.h"
+#include "solver/plan/planner.h"
 #include "solver/prune/corral.h"
 #include "solver/prune/deadlock.h"
 #include "solver/prune/room_deadlock.h"
