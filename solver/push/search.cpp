@@ -203,6 +203,14 @@ bool storeStart(Search& s, StageEnd* end) {
     *end = STAGE_STOPPED;
     if (addNode(*s.table, root, boxes) == NONE)
         return false;
+    // Solved from the start: a planner's finisher asks this of a few of a
+    // position's boxes, which may all stand on goals already, and the
+    // search itself only looks for the end among the positions it makes.
+    if (allOnGoals(b, boxes, s.boxCount)) {
+        s.solution = 0;
+        *end = STAGE_SOLVED;
+        return false;
+    }
     pushOpen(s.open, *s.table, 0);
     return true;
 }

@@ -105,8 +105,8 @@ struct SearchSettings {
 // Prepares a search of the level, and its copies for as many workers: each
 // keeps its own small tables.
 void prepareSearch(Search& s, const Board& board, const SearchSettings& settings);
-// Stores the level's start; false when it is lost or the table full, with
-// the end that makes.
+// Stores the level's start; false when it is lost, already solved or the
+// table full, with the end that makes.
 bool storeStart(Search& s, StageEnd* end);
 // Stores the start and searches from it on this thread alone, until a
 // solution, a proof, or a stop; runWithWorkers (workers.h) searches with

@@ -106,3 +106,29 @@ TEST(Finisher, ShrinksALostPositionToTheBoxesThatLoseIt) {
     shrinkLost(f.finisher, lost.data(), 4, player, pairRight, 0, &f.stop, &kept);
     EXPECT_EQ(lost, kept);
 }
+
+// A few of a position's boxes taken alone may all stand on goals already:
+// solved as they stand, so a box on a goal never ends up a lost set by
+// itself, which would leave out every later position with a box there.
+TEST(Finisher, BoxesAlreadyOnGoalsAreSolvedAndNeverKeptAsLost) {
+    const Rows rows = {
+        "#######",
+        "#$   .#",
+        "#     #",
+        "#  *  #",
+        "#  @  #",
+        "#######",
+    };
+    Finishing f;
+    startFinishing(f, rows);
+    const uint16_t corner = uint16_t(squareAt(f.board, 1, 1)), onGoal = uint16_t(squareAt(f.board, 3, 3));
+    const int player = squareAt(f.board, 4, 3);
+    EXPECT_EQ(FINISH_SOLVED, finishFrom(f.finisher, &onGoal, 1, player, 1000, 0, &f.stop, &f.pushes));
+    EXPECT_TRUE(f.pushes.empty());
+
+    std::vector<uint16_t> lost = {corner, onGoal};
+    ASSERT_EQ(FINISH_LOST, finishFrom(f.finisher, lost.data(), 2, player, 1000, 0, &f.stop, &f.pushes));
+    std::vector<uint16_t> kept;
+    shrinkLost(f.finisher, lost.data(), 2, player, onGoal, 0, &f.stop, &kept);
+    EXPECT_EQ(std::vector<uint16_t>{corner}, kept);
+}
