@@ -11,6 +11,7 @@
 #include "moves_text.h"
 #include "solver/clock.h"
 #include "solver/best/optimizer.h"
+#include "solver/shares.h"
 #include "solver/solver.h"
 #include "solver/verify.h"
 
@@ -44,17 +45,31 @@ std::atomic<bool> interrupted(false);
 // What became of a level beyond its result.
 enum Ending : char { ANSWERED, CUT_SHORT, NEVER_STARTED };
 
+// Levels side by side have a few threads each, too few for the planners,
+// and a share of the memory; most need no more, but the few that do would
+// lack it for the whole of their time. So a pack is solved in two passes:
+// side by side for PACK_FIRST_PASS_SHARE of each level's time, then the
+// levels left one at a time, with every thread and all the memory, for the
+// rest of theirs. What the first pass answers, a proof too, is final.
 struct Batch {
     const std::vector<PlayLevel>* levels;
     SolveSettings settings;
-    SolveRequest request;
+    SolveRequest request;   // the first pass's, a level's share of the machine
+    SolveRequest alone;     // the second pass's
+    bool twoPasses;
     std::atomic<int> next;
     std::vector<SolveResult> results;
     std::vector<Ending> endings;
     std::vector<std::atomic<bool>> done;
+    std::atomic<int> answered;  // levels done
+    std::vector<char> hadSecondPass;  // bytes, not bits: set by one thread while another reads
     std::vector<Slot> slots;
     std::atomic<uint64_t> finishedPositions;
     std::chrono::steady_clock::time_point start;
+    // The most the second pass can take, from when it started: the time
+    // the first left each of its levels.
+    double secondPassSeconds;
+    std::chrono::steady_clock::time_point secondPassStart;
     size_t shown;           // results already handed to the printer
     void (*print)(Batch& batch, size_t index);
     bool progress;
@@ -71,7 +86,31 @@ void noteProgress(void* context, const SolveProgress& progress) {
     slot->bytes.store(progress.bytes, std::memory_order_relaxed);
 }
 
-void solveSome(void* context, int worker) {
+SolveResult solveOne(const Batch& batch, const PlayLevel& level, const SolveRequest& request) {
+    SolveResult result = {SOLVE_BAD_LEVEL, "", 0, 0, 0, 0, 0, level.problem, false};
+    if (level.problem.empty())
+        result = batch.settings.optimal ? solveOptimally(level.rows, request, batch.settings.metric)
+                                        : solveLevel(level.rows, request);
+    // Nothing unproved leaves: a solution that does not replay is a fault
+    // of the search, and the level is then no better than unknown.
+    if (result.outcome == SOLVE_SOLVED && !replaySolution(level.rows, result.solution).solved) {
+        fprintf(stderr, "ktvtool: %s: the solver's solution does not replay; counted unknown\n",
+                level.where.c_str());
+        result.outcome = SOLVE_UNKNOWN;
+    }
+    return result;
+}
+
+// The level's answer for the printer; one still unknown after Ctrl-C was
+// cut short.
+void finish(Batch& batch, size_t index) {
+    if (batch.results[index].outcome == SOLVE_UNKNOWN && interrupted.load())
+        batch.endings[index] = CUT_SHORT;
+    batch.done[index].store(true);
+    ++batch.answered;
+}
+
+void firstPass(void* context, int worker) {
     Batch& batch = *static_cast<Batch*>(context);
     Slot& slot = batch.slots[worker];
     SolveRequest request = batch.request;
@@ -81,31 +120,51 @@ void solveSome(void* context, int worker) {
         int index = batch.next++;
         if (index >= int(batch.levels->size()))
             return;
-        const PlayLevel& level = (*batch.levels)[index];
         if (interrupted.load()) {
             batch.results[index] = {SOLVE_UNKNOWN, "", 0, 0, 0, 0, 0, "", false};
             batch.endings[index] = NEVER_STARTED;
             batch.done[index].store(true);
+            ++batch.answered;
             continue;
         }
-        SolveResult result = {SOLVE_BAD_LEVEL, "", 0, 0, 0, 0, 0, level.problem, false};
-        if (level.problem.empty())
-            result = batch.settings.optimal ? solveOptimally(level.rows, request, batch.settings.metric)
-                                            : solveLevel(level.rows, request);
-        if (result.outcome == SOLVE_UNKNOWN && interrupted.load())
-            batch.endings[index] = CUT_SHORT;
-        // Nothing unproved leaves: a solution that does not replay is a
-        // fault of the search, and the level is then no better than unknown.
-        if (result.outcome == SOLVE_SOLVED && !replaySolution(level.rows, result.solution).solved) {
-            fprintf(stderr, "ktvtool: %s: the solver's solution does not replay; counted unknown\n",
-                    level.where.c_str());
-            result.outcome = SOLVE_UNKNOWN;
-        }
-        batch.results[index] = result;
-        batch.finishedPositions += result.positions;
+        batch.results[index] = solveOne(batch, (*batch.levels)[index], request);
+        batch.finishedPositions += batch.results[index].positions;
         slot.positions.store(0);
         slot.bytes.store(0);
-        batch.done[index].store(true);
+        if (batch.results[index].outcome != SOLVE_UNKNOWN || !batch.twoPasses || interrupted.load())
+            finish(batch, index);
+    }
+}
+
+// The levels the first pass left, in order, each with the time it left
+// them; the two passes count as one search.
+void secondPass(void* context, int) {
+    Batch& batch = *static_cast<Batch*>(context);
+    Slot& slot = batch.slots[0];
+    SolveRequest request = batch.alone;
+    request.progress = noteProgress;
+    request.progressContext = &slot;
+    for (size_t index = 0; index < batch.results.size(); ++index) {
+        if (batch.done[index].load())
+            continue;
+        SolveResult& first = batch.results[index];
+        request.seconds = batch.settings.seconds - first.seconds;
+        if (!interrupted.load() && request.seconds > 0) {
+            SolveResult result = solveOne(batch, (*batch.levels)[index], request);
+            batch.finishedPositions += result.positions;
+            slot.positions.store(0);
+            slot.bytes.store(0);
+            result.seconds += first.seconds;
+            result.positions += first.positions;
+            result.plannerPositions += first.plannerPositions;
+            if (first.peakBytes > result.peakBytes) {
+                result.peakBytes = first.peakBytes;
+                result.peakPositions = first.peakPositions;
+            }
+            first = result;
+            batch.hadSecondPass[index] = 1;
+        }
+        finish(batch, index);
     }
 }
 
@@ -129,11 +188,18 @@ void watch(void* context) {
         bytes += slot.bytes.load(std::memory_order_relaxed);
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - batch.start).count();
-    // What is left, as the levels answered so far took; none before one is.
+    // What is left: as the levels answered so far took (none before one
+    // is), but in the second pass, whose levels are those slow to answer,
+    // the time their limits leave them, the most it can take.
     std::string left;
-    if (batch.shown > 0 && batch.results.size() > 1)
-        left = ", about " + seconds(elapsed / double(batch.shown) * double(batch.results.size() - batch.shown)) +
-               " s left";
+    size_t answered = size_t(batch.answered.load()), count = batch.results.size();
+    if (batch.secondPassSeconds > 0) {
+        double since =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - batch.secondPassStart).count();
+        left = ", at most " + seconds(std::max(0.0, batch.secondPassSeconds - since)) + " s left";
+    } else if (answered > 0 && count > 1) {
+        left = ", about " + seconds(elapsed / double(answered) * double(count - answered)) + " s left";
+    }
     fprintf(stderr, "\rsolving %zu of %zu, %s s%s: %llu positions, %.0f a second, %llu MiB   ", batch.shown + 1,
             batch.results.size(), seconds(elapsed).c_str(), left.c_str(), (unsigned long long)positions,
             elapsed > 0 ? positions / elapsed : 0.0, (unsigned long long)(bytes / MIB));
@@ -155,8 +221,11 @@ void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSet
     int jobs = settings.reproducible ? 1 : std::max(1, std::min(settings.jobs / threads, int(levels.size())));
     batch.levels = &levels;
     batch.settings = settings;
+    // The proof of the best solution searches on one thread, so it keeps to
+    // the levels side by side for the whole time.
+    batch.twoPasses = jobs > 1 && !settings.optimal;
     batch.request = defaultSolveRequest();
-    batch.request.seconds = settings.seconds;
+    batch.request.seconds = settings.seconds * (batch.twoPasses ? PACK_FIRST_PASS_SHARE : 1);
     batch.request.memoryBytes = settings.memoryBytes / jobs;
     batch.request.cancel = &interrupted;
     batch.request.cores = settings.cores;
@@ -165,12 +234,17 @@ void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSet
         batch.request.runTogether = runTogether;
         batch.request.threads = settings.jobs / jobs;
     }
+    batch.alone = batch.request;
+    batch.alone.memoryBytes = settings.memoryBytes;
+    batch.alone.threads = settings.jobs;
     batch.next = 0;
     batch.results.assign(levels.size(), SolveResult());
     batch.endings.assign(levels.size(), ANSWERED);
     batch.done = std::vector<std::atomic<bool>>(levels.size());
     for (std::atomic<bool>& flag : batch.done)
         flag.store(false);
+    batch.answered = 0;
+    batch.hadSecondPass.assign(levels.size(), 0);
     batch.slots = std::vector<Slot>(jobs);
     for (Slot& slot : batch.slots) {
         slot.positions.store(0);
@@ -178,11 +252,19 @@ void runBatch(Batch& batch, const std::vector<PlayLevel>& levels, const SolveSet
     }
     batch.finishedPositions = 0;
     batch.start = std::chrono::steady_clock::now();
+    batch.secondPassSeconds = 0;
     batch.shown = 0;
     batch.progress = errorsGoToTerminal();
     batch.progressShown = false;
     batch.status = 0;
-    runInParallel(jobs, solveSome, watch, &batch);
+    runInParallel(jobs, firstPass, watch, &batch);
+    if (batch.twoPasses && size_t(batch.answered.load()) < levels.size()) {
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (!batch.done[i].load())
+                batch.secondPassSeconds += std::max(0.0, settings.seconds - batch.results[i].seconds);
+        batch.secondPassStart = std::chrono::steady_clock::now();
+        runInParallel(1, secondPass, watch, &batch);
+    }
     clearProgress(batch);
     if (interrupted.load())
         batch.status = 3;
@@ -276,8 +358,9 @@ void keepProblem(Batch& batch, size_t index) {
     else if (batch.endings[index] != ANSWERED)
         batch.problems[index] = "not solved: interrupted";
     else if (result.outcome == SOLVE_UNKNOWN && result.memoryFull)
-        batch.problems[index] = "not solved: the search filled its " +
-                                std::to_string(batch.request.memoryBytes / MIB) + " MiB";
+        batch.problems[index] =
+            "not solved: the search filled its " +
+            std::to_string((batch.hadSecondPass[index] ? batch.alone : batch.request).memoryBytes / MIB) + " MiB";
     else if (result.outcome == SOLVE_UNKNOWN)
         batch.problems[index] = "not solved within " + seconds(batch.settings.seconds) + " s";
 }
@@ -317,10 +400,13 @@ std::string solveSettingsNote() {
            "quarter of the machine's, at most " +
            std::to_string(LARGEST_DEFAULT_MEMORY / MIB) + " MiB (" + std::to_string(SOLVER_MOST_MEMORY_32_BIT / MIB) +
            " MiB in the 32-bit Windows program).\n"
-           "Each level takes " +
+           "A pack is searched in two passes: first many levels at once, " +
            std::to_string(SOLVER_THREADS) +
-           " threads when there are enough; the threads beyond\n"
-           "those go to the levels being searched.";
+           " threads\n"
+           "each, for 1/" +
+           std::to_string(std::lround(1 / PACK_FIRST_PASS_SHARE)) +
+           " of each level's time; then the levels left, one at a time\n"
+           "with all the threads and all the memory, for the rest of theirs.";
 }
 
 const char* solveOptionValue(const std::string& option) {

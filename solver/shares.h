@@ -35,6 +35,11 @@ const double FINISH_SHARE = 0.5;
 // The quick search's share of the time of a search for the best solution:
 // most levels it solves in far less, and what it finds bounds the proof.
 const double QUICK_SHARE = 0.1;
+// A pack's first pass, many levels side by side on a few threads each and
+// no planners, for this share of each level's time: most levels it answers
+// in well under a second, and those left have the rest of their time one
+// at a time with the whole machine, so little is taken from them.
+const double PACK_FIRST_PASS_SHARE = 1.0 / 30;
 
 // Memory.
 

@@ -191,6 +191,52 @@ TEST_F(Solve, CtrlCTellsWhatWasFoundAndStops) {
     EXPECT_EQ(check.status, 1);
 }
 
+// A pack in two passes. With --jobs 8 the first pass runs four levels side
+// by side on two threads each, too few for a planner, and the second gives
+// each level left all eight: classic 22, which only a planner solves, is
+// solved there; classic 50 stays unknown after the whole limit across the
+// two passes; the last level, answered first, is printed last.
+TEST_F(Solve, APackLeavesItsHardLevelsTheWholeMachine) {
+    const std::string pack = std::string(FIXTURES) + "/two_pass_pack.txt", stats = folder + "/stats.tsv";
+    ToolRun run = ktvtool("solve " + pack + " --level 1-3,5 --jobs 8 --time-limit 4 --memory 256 --stats " + stats);
+    std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out << run.err;
+    EXPECT_EQ(lines[0], pack + ":1: solved, 2 pushes, 3 moves: rRR");
+    EXPECT_EQ(lines[1].rfind(pack + ":2: solved, ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind(pack + ":3: unknown after ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], pack + ":5: solved, 2 pushes, 3 moves: rRR");
+    EXPECT_EQ(run.status, 3);
+    Bytes table = readFile(stats);
+    std::vector<std::string> rows = linesOf(std::string(table.begin(), table.end()));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_NE(rows[2].find("\tsolved\t"), std::string::npos) << rows[2];
+    EXPECT_NE(rows[2].find("\tplanner\t"), std::string::npos) << rows[2];
+    double seconds = atof(rows[3].c_str() + rows[3].find("\tunknown\t") + 9);
+    EXPECT_GE(seconds, 3.99) << rows[3];
+    EXPECT_LT(seconds, 5.0) << rows[3];
+
+    // Ctrl-C in the second pass, on the first classic 50 (the first pass
+    // takes 1 s at this limit): it is cut short, the second, still waiting,
+    // ends with its first pass's second, and the last level keeps the line
+    // the first pass found.
+    const std::string interrupt = "timeout --foreground --preserve-status -s INT 2.5 ";
+    ToolRun stopped = runTool(interrupt + KTVTOOL + " solve " + pack + " --level 1,3-5 --jobs 6 --time-limit 30",
+                              folder + "/err");
+    lines = linesOf(stopped.out);
+    ASSERT_EQ(lines.size(), 4u) << stopped.out;
+    EXPECT_EQ(lines[0], pack + ":1: solved, 2 pushes, 3 moves: rRR");
+    for (int i : {1, 2}) {
+        std::string unknown = pack + ":" + std::to_string(i + 2) + ": unknown after ";
+        ASSERT_EQ(lines[i].rfind(unknown, 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].substr(lines[i].size() - 24), " positions (interrupted)") << lines[i];
+    }
+    double waited = atof(lines[2].c_str() + lines[2].find(" after ") + 7);
+    EXPECT_GE(waited, 0.95) << lines[2];
+    EXPECT_LT(waited, 2.0) << lines[2];
+    EXPECT_EQ(lines[3], pack + ":5: solved, 2 pushes, 3 moves: rRR");
+    EXPECT_EQ(stopped.status, 3);
+}
+
 // What --optimal says, and what optimize prints, on a level whose fewest
 // pushes and fewest moves are two solutions.
 TEST_F(Solve, OptimalLinesSayWhatWasProved) {
