@@ -1,7 +1,12 @@
 #include "machine.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -12,11 +17,6 @@
 #include <new>
 #else
 #include <signal.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <unistd.h>
 #endif
 
@@ -51,38 +51,6 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 void catchInterrupt(std::atomic<bool>* interrupted) {
     interruptFlag = interrupted;
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
-}
-
-namespace {
-struct Job {
-    void (*work)(void*, int);
-    void* context;
-    int index;
-};
-DWORD WINAPI runJob(void* parameter) {
-    Job* job = static_cast<Job*>(parameter);
-    job->work(job->context, job->index);
-    return 0;
-}
-}  // namespace
-
-void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), void* context) {
-    std::vector<Job> jobs(count);
-    std::vector<HANDLE> threads;
-    for (int i = 0; i < count; ++i) {
-        jobs[i] = {work, context, i};
-        HANDLE thread = CreateThread(nullptr, 0, runJob, &jobs[i], 0, nullptr);
-        if (thread)
-            threads.push_back(thread);
-        else
-            work(context, i);  // no thread to be had: this one runs here
-    }
-    for (HANDLE thread : threads) {
-        while (WaitForSingleObject(thread, 100) == WAIT_TIMEOUT)
-            watch(context);
-        CloseHandle(thread);
-    }
-    watch(context);
 }
 
 // The C runtime's heap takes one lock for every thread, and the solver's
@@ -244,20 +212,34 @@ void catchInterrupt(std::atomic<bool>* interrupted) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+#endif
+
 void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), void* context) {
-    // Woken by the last worker to end, so that a level solved at once is
-    // not kept waiting for the next look at the progress.
+    // Woken by the last to end, so that a level solved at once is not kept
+    // waiting for the next look at the progress.
     std::mutex lock;
     std::condition_variable ended;
     int running = count;
+    auto end = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        if (--running == 0)
+            ended.notify_one();
+    };
     std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i)
-        threads.emplace_back([&, i] {
+    threads.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        try {
+            threads.emplace_back([&, i] {
+                work(context, i);
+                end();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one runs here, and those after it
+            // start once it is over, which the solver allows for.
             work(context, i);
-            std::lock_guard<std::mutex> guard(lock);
-            if (--running == 0)
-                ended.notify_one();
-        });
+            end();
+        }
+    }
     {
         std::unique_lock<std::mutex> guard(lock);
         while (!ended.wait_for(guard, std::chrono::milliseconds(100), [&] { return running == 0; })) {
@@ -270,5 +252,3 @@ void runInParallel(int count, void (*work)(void*, int), void (*watch)(void*), vo
         thread.join();
     watch(context);
 }
-
-#endif

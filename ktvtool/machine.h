@@ -15,6 +15,7 @@ bool errorsGoToTerminal();
 void catchInterrupt(std::atomic<bool>* interrupted);
 
 // Runs work(context, i) for i from 0 to count - 1, each on a thread of its
-// own, and calls watch(context) about ten times a second until all end.
+// own (one that none can be had for, on the caller's), and calls
+// watch(context) about ten times a second until all end.
 void runInParallel(int count, void (*work)(void* context, int index), void (*watch)(void* context),
                    void* context);

@@ -3,7 +3,7 @@
 
 EDITCRATOVAN_PACKAGES=(
     cmake make g++ libgtest-dev libstb-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
-    g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine32 wine64 fonts-wine xvfb x11-utils imagemagick parallel
     clang-14 libclang-rt-14-dev
