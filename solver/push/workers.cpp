@@ -1,27 +1,71 @@
 #include "solver/push/workers.h"
 
-#include <algorithm>
 #include <chrono>
-#include <thread>
+#include <utility>
 
 namespace {
+
+// Whether a job of the worker's ring waits for it: the one it waits for,
+// since the search fills a ring in the order the worker takes it.
+bool handedOut(Workers& w, int worker) {
+    for (int k = 0; k < JOBS_A_WORKER; ++k)
+        if (w.jobs[size_t(worker) * JOBS_A_WORKER + k].state.load(std::memory_order_seq_cst) == JOB_PENDING)
+            return true;
+    return false;
+}
+
+// Wakes the worker if it sleeps with a job handed out. The job's store,
+// the worker's going to sleep and the looks at each are in one order
+// (seq_cst), so either this sees it asleep or it sees the job; whoever
+// clears its flag tells it, once. Taking its lock makes sure it is
+// waiting by the time it is told; telling it after the lock is given back
+// spares it waking only to wait for the lock.
+void wakeIfHanded(Workers& w, int worker) {
+    Rest& rest = w.rests[worker];
+    if (!rest.asleep.load(std::memory_order_seq_cst) || !handedOut(w, worker))
+        return;
+    if (!rest.asleep.exchange(false, std::memory_order_seq_cst))
+        return;
+    rest.lock.lock();
+    rest.lock.unlock();
+    rest.woken.notify_one();
+}
+
+// Waking a sleeper costs a system call, under Wine a round trip to the
+// Wine server, and the search is the thread all the workers wait for; a
+// search that wakes them goes slower, which leaves them waiting longer and
+// sleeping more. So the workers awake wake the others, and the search only
+// when none is.
+void wakeOthers(Workers& w, int worker) {
+    for (int other = 0; other < int(w.rests.size()); ++other)
+        if (other != worker)
+            wakeIfHanded(w, other);
+}
 
 // Hands out positions to the worker's free jobs, in the order of its ring;
 // false when none was open.
 bool handOut(Search& s, Workers& w, int worker, uint64_t* turn, uint64_t* expansions, int* pending) {
+    bool open = true;
+    int handed = 0;
     for (;;) {
         Job& job = w.jobs[size_t(worker) * JOBS_A_WORKER + w.toFill[worker]];
         if (job.state.load(std::memory_order_relaxed) != JOB_FREE)
-            return true;
+            break;
         uint32_t index = takeNext(s.open, *s.table, turn, *expansions);
-        if (index == NONE)
-            return false;
+        if (index == NONE) {
+            open = false;
+            break;
+        }
         job.node = index;
-        job.state.store(JOB_PENDING, std::memory_order_release);
+        job.state.store(JOB_PENDING, std::memory_order_seq_cst);
         w.toFill[worker] = (w.toFill[worker] + 1) % JOBS_A_WORKER;
+        ++handed;
         ++*pending;
         ++*expansions;
     }
+    if (handed > 0 && w.awake.load(std::memory_order_seq_cst) == 0)
+        wakeIfHanded(w, worker);
+    return open;
 }
 
 // Stores what the worker's done jobs bring back, in the order of its ring;
@@ -42,39 +86,56 @@ bool storeDone(Search& s, Workers& w, int worker, int* pending, bool* busy) {
 }
 
 // Waits for the job to be handed out, or the search to be over. While the
-// search runs a job mostly comes within microseconds, and a nap costs far
-// more than that (the system wakes a sleeper late), so a worker spins for a
-// fifth of a millisecond before it naps; it naps only when the search has
-// stopped handing out, as while it takes its turns from the end. The Windows
-// build's threads have no condition variable to sleep on.
-bool awaitJob(Workers& w, Job& job) {
-    const auto SPIN = std::chrono::microseconds(200), LONGEST_NAP = std::chrono::microseconds(1000);
+// search runs a job mostly comes within microseconds, far sooner than a
+// sleeper is woken, so a worker spins a little before it sleeps; it
+// sleeps mostly when the search has stopped handing out, as while it
+// takes its turns from the end. The last awake to sleep leaves no sleeper
+// with a job behind: it counts itself out first, then looks.
+bool awaitJob(Workers& w, int worker, Job& job) {
+    const auto SPIN = std::chrono::microseconds(50);
     auto spinUntil = std::chrono::steady_clock::now() + SPIN;
-    auto nap = std::chrono::microseconds(50);
     for (uint32_t tries = 1;; ++tries) {
         if (job.state.load(std::memory_order_acquire) == JOB_PENDING)
             return true;
         if (w.over.load(std::memory_order_relaxed))
             return false;
-        if (tries % 64 == 0 && std::chrono::steady_clock::now() >= spinUntil) {
-            std::this_thread::sleep_for(nap);
-            nap = std::min(nap * 2, LONGEST_NAP);
+        if (tries % 64 == 0) {
+            wakeOthers(w, worker);
+            if (std::chrono::steady_clock::now() >= spinUntil)
+                break;
         }
     }
+    w.awake.fetch_sub(1, std::memory_order_seq_cst);
+    wakeOthers(w, worker);
+    Rest& rest = w.rests[worker];
+    {
+        std::unique_lock<std::mutex> guard(rest.lock);
+        rest.asleep.store(true, std::memory_order_seq_cst);
+        while (job.state.load(std::memory_order_seq_cst) != JOB_PENDING && !w.over.load(std::memory_order_relaxed)) {
+            rest.woken.wait(guard);
+            rest.asleep.store(true, std::memory_order_seq_cst);  // a waker clears it
+        }
+        rest.asleep.store(false, std::memory_order_relaxed);
+    }
+    w.awake.fetch_add(1, std::memory_order_seq_cst);
+    return job.state.load(std::memory_order_acquire) == JOB_PENDING;
 }
 
 // A worker's turns: the positions put in its jobs, in the order of its
 // ring, until the search is over.
 void lendWorker(Workers& w, int worker) {
     Search& copy = w.copies[worker];
+    w.awake.fetch_add(1, std::memory_order_seq_cst);
     w.ready[worker].store(true, std::memory_order_release);
     for (int k = 0;; k = (k + 1) % JOBS_A_WORKER) {
         Job& job = w.jobs[size_t(worker) * JOBS_A_WORKER + k];
-        if (!awaitJob(w, job))
+        if (!awaitJob(w, worker, job))
             return;
         workOut(copy, job.node);
         std::swap(copy.pending, job.children);
         job.state.store(JOB_DONE, std::memory_order_release);
+        // One kept busy never waits, so it looks for sleepers here too.
+        wakeOthers(w, worker);
     }
 }
 
@@ -92,7 +153,12 @@ void runOnThread(void* context, int index) {
     }
     StageEnd end;
     run.end = storeStart(*run.search, &end) ? runWorkers(*run.search) : end;
-    run.workers->over.store(true);
+    Workers& w = *run.workers;
+    w.over.store(true);
+    for (Rest& rest : w.rests) {
+        std::lock_guard<std::mutex> guard(rest.lock);
+        rest.woken.notify_one();
+    }
 }
 
 }  // namespace
@@ -162,6 +228,8 @@ StageEnd runWithWorkers(Search& search, int workers) {
         job.state.store(JOB_FREE);
     w.toFill.assign(workers, 0);
     w.toStore.assign(workers, 0);
+    w.rests = std::vector<Rest>(workers);
+    w.awake.store(0);
     w.over.store(false);
     search.workers = &w;
     WorkersRun run = {&search, &w, STAGE_STOPPED};

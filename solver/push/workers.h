@@ -4,10 +4,12 @@
 // search writes the table, and a worker only reads positions already in
 // it, never the hash's buckets; so nobody waits for anybody, and the
 // positions pending with the workers are the only ones taken out of the
-// search's order. A worker with no job rests rather than spin.
+// search's order. A worker with no job sleeps rather than spin.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "solver/push/search.h"
@@ -21,6 +23,14 @@ struct Job {
     Children children;
 };
 
+// Where a worker with no job sleeps, to be woken by a job handed out or
+// the search's end.
+struct Rest {
+    std::mutex lock;
+    std::condition_variable woken;
+    std::atomic<bool> asleep{false};  // set by the sleeper, cleared by whoever wakes it
+};
+
 struct Workers {
     std::vector<Search> copies;  // of the search's own small tables, one a worker
     // Whether each worker has come: a thread lent may start late, or, when
@@ -28,6 +38,8 @@ struct Workers {
     std::vector<std::atomic<bool>> ready;
     std::vector<Job> jobs;             // [worker * JOBS_A_WORKER + k]
     std::vector<int> toFill, toStore;  // each ring's next job, for the search
+    std::vector<Rest> rests;           // one a worker
+    std::atomic<int> awake;            // workers come and not asleep
     std::atomic<bool> over;
 };
 
