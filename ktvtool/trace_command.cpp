@@ -4,7 +4,6 @@
 #include <string>
 
 #include "commands.h"
-#include "machine.h"
 #include "moves_text.h"
 #include "solver/board/board.h"
 #include "solver/board/floor_cuts.h"

@@ -513,10 +513,6 @@ bool searchForward(Planner& p, PlannerResult* result) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 // Plans and searches, leaving the planner as its search ended.
 void planAndSearch(Planner& p, const PlannerRun& run, PlannerResult* result) {
     result->solved = false;
