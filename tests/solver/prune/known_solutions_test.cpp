@@ -7,6 +7,7 @@
 // proofs, of the whole-box moves it works out, through its trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
