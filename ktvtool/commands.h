@@ -37,6 +37,7 @@ struct Options {
     OutputFormat format = FORMAT_TEXT;
     ReportOptions report;   // and report what is its alone
     int planner = 0;        // trace: the planner to follow the moves through, from 1; 0 every one
+    bool everyMove = false; // trace: every move worked out listed under each step
 };
 
 // Why the outputs the command line names cannot be written, said before

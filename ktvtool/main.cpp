@@ -444,6 +444,9 @@ static void addTrace(CLI::App& app, Options* options) {
     command->add_option("--planner", options->planner, "only this planner, from 1 to " + std::to_string(PLANNER_VARIANTS))
         ->check(CLI::Range(1, PLANNER_VARIANTS))
         ->type_name("K");
+    command->add_flag("--every-move", options->everyMove,
+                      "under each line, every move the planner works out there, with the features it leads to, "
+                      "'advised' where its advisors propose it and '*' for the solution's own");
     addSolveOptions(command, options);
 }
 

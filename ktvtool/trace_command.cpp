@@ -101,6 +101,11 @@ void printTrace(const PlayLevel& level, const Board& b, int variant, const Trace
                s.pushes, featuresName(s.features).c_str(), featuresName(s.cell).c_str(),
                featuresName(s.after).c_str(), s.moves, ahead.c_str(), weight.c_str(), s.stored ? "yes" : "no",
                waiting.c_str(), line.c_str());
+        for (const WorkedMove& w : s.worked) {
+            bool own = w.move.from == s.move.from && w.move.to == s.move.to;
+            printf("%14s %-9s %s%s\n", own ? "*" : "", moveName(b, w.move).c_str(), featuresName(w.after).c_str(),
+                   w.advised ? "  advised" : "");
+        }
     }
 }
 
@@ -137,7 +142,7 @@ int traceCommand(const Options& options) {
                           plannerShare(std::min(options.solving.memoryBytes, solverMostMemory())) / PLANNER_VARIANTS,
                           solverNow(), &stop, nullptr, nullptr, nullptr};
         Trace trace;
-        traceAgainst(run, moves, &trace);
+        traceAgainst(run, moves, options.everyMove, &trace);
         if (!trace.problem.empty())
             fprintf(stderr, "ktvtool: %s: %s\n", level.where.c_str(), trace.problem.c_str());
         printTrace(level, board, variant, trace);

@@ -626,7 +626,7 @@ LeftOut whyNotWorkedOut(Planner& p, const Node& node, const uint16_t* boxes, int
 
 }  // namespace
 
-void traceAgainst(const PlannerRun& run, const std::string& moves, Trace* trace) {
+void traceAgainst(const PlannerRun& run, const std::string& moves, bool everyMove, Trace* trace) {
     const Board& b = *run.board;
     trace->steps.clear();
     trace->parted = trace->provedLost = -1;
@@ -674,6 +674,10 @@ void traceAgainst(const PlannerRun& run, const std::string& moves, Trace* trace)
         for (int which = 0; which < ADVISORS; ++which)
             step.advice[which] = boxMoveOf(boxes, p.candidates, adviceOf(Advisor(which), asked));
         advise(asked, run.variant.advisors, advised);
+        for (size_t c = 0; everyMove && c < p.candidates.size(); ++c) {
+            const Candidate& worked = p.candidates[c];
+            step.worked.push_back({BoxMove{boxes[worked.box], worked.to}, worked.features, advised[c] != 0});
+        }
         step.left = found >= 0 ? KEPT : whyNotWorkedOut(p, node, boxes, i, m, lowest);
         // The move's position, laid out on its own.
         std::vector<uint16_t> child(p.boxCount);

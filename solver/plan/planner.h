@@ -132,6 +132,14 @@ struct BoxMove {
 };
 const uint16_t NO_SQUARE = 0xFFFF;
 
+// A move the planner works out of a position on the way, as the trace
+// lists every one: what an advisor might have chosen in the solution's place.
+struct WorkedMove {
+    BoxMove move;
+    Features after;
+    bool advised;  // by the advisors the variant hears
+};
+
 struct TraceStep {
     BoxMove move;         // the solution's
     int pushes;           // that move's
@@ -149,6 +157,7 @@ struct TraceStep {
     // run's end, those it takes before this one; -1 where the run never
     // stored that position.
     long long waitingAhead;
+    std::vector<WorkedMove> worked;  // every move worked out, where the trace is asked for them
 };
 
 struct Trace {
@@ -161,5 +170,6 @@ struct Trace {
 };
 
 // Follows `moves` (l u r d, either case) through the planner `run`, which
-// first runs for its limits.
-void traceAgainst(const PlannerRun& run, const std::string& moves, Trace* trace);
+// first runs for its limits; with `everyMove`, each step keeps every move
+// the planner works out there.
+void traceAgainst(const PlannerRun& run, const std::string& moves, bool everyMove, Trace* trace);

@@ -2,6 +2,8 @@
 // followed through every planner, and moves that are no solution refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/ktvtool/tool_folder.h"
 
 namespace {
@@ -36,4 +38,22 @@ TEST_F(Trace, RefusesMovesThatDoNotSolveTheLevel) {
     EXPECT_NE(std::string::npos, run.err.find("the moves do not solve the level")) << run.err;
     run = ktvtool("trace " + path("bay.txt") + " " + DEEPEST_FIRST + " --planner 5");
     EXPECT_EQ(2, run.status);
+}
+
+TEST_F(Trace, EveryMoveListsTheMovesWorkedOutUnderEachStep) {
+    writeText("bay.txt", BAY);
+    ToolRun run = ktvtool("trace " + path("bay.txt") + " " + DEEPEST_FIRST + " --planner 1 --time-limit 1 --every-move");
+    ASSERT_EQ(0, run.status) << run.err;
+    // Under the first step its 13 moves, the solution's own marked and
+    // advised, the others with the features they lead to.
+    size_t first = run.out.find("   1 c3>c7"), second = run.out.find("   2 ");
+    ASSERT_NE(std::string::npos, first) << run.out;
+    ASSERT_NE(std::string::npos, second) << run.out;
+    std::string listed = run.out.substr(first, second - first);
+    EXPECT_NE(std::string::npos, listed.find("             * c3>c7     0/1/1/0/0/0  advised\n")) << listed;
+    EXPECT_NE(std::string::npos, listed.find("               c3>c4     0/0/2/0/2/0\n")) << listed;
+    EXPECT_EQ(14, std::count(listed.begin(), listed.end(), '\n')) << listed;
+    // Without the flag, none.
+    run = ktvtool("trace " + path("bay.txt") + " " + DEEPEST_FIRST + " --planner 1 --time-limit 1");
+    EXPECT_EQ(std::string::npos, run.out.find("             * ")) << run.out;
 }
