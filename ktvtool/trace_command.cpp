@@ -101,11 +101,9 @@ void printTrace(const PlayLevel& level, const Board& b, int variant, const Trace
                s.pushes, featuresName(s.features).c_str(), featuresName(s.cell).c_str(),
                featuresName(s.after).c_str(), s.moves, ahead.c_str(), weight.c_str(), s.stored ? "yes" : "no",
                waiting.c_str(), line.c_str());
-        for (const WorkedMove& w : s.worked) {
-            bool own = w.move.from == s.move.from && w.move.to == s.move.to;
-            printf("%14s %-9s %s%s\n", own ? "*" : "", moveName(b, w.move).c_str(), featuresName(w.after).c_str(),
+        for (const WorkedMove& w : s.worked)
+            printf("%14s %-9s %s%s\n", w.own ? "*" : "", moveName(b, w.move).c_str(), featuresName(w.after).c_str(),
                    w.advised ? "  advised" : "");
-        }
     }
 }
 

@@ -676,7 +676,7 @@ void traceAgainst(const PlannerRun& run, const std::string& moves, bool everyMov
         advise(asked, run.variant.advisors, advised);
         for (size_t c = 0; everyMove && c < p.candidates.size(); ++c) {
             const Candidate& worked = p.candidates[c];
-            step.worked.push_back({BoxMove{boxes[worked.box], worked.to}, worked.features, advised[c] != 0});
+            step.worked.push_back({BoxMove{boxes[worked.box], worked.to}, worked.features, advised[c] != 0, int(c) == found});
         }
         step.left = found >= 0 ? KEPT : whyNotWorkedOut(p, node, boxes, i, m, lowest);
         // The move's position, laid out on its own.

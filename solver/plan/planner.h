@@ -138,6 +138,7 @@ struct WorkedMove {
     BoxMove move;
     Features after;
     bool advised;  // by the advisors the variant hears
+    bool own;      // the solution's move itself
 };
 
 struct TraceStep {
