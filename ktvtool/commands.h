@@ -38,6 +38,7 @@ struct Options {
     ReportOptions report;   // and report what is its alone
     int planner = 0;        // trace: the planner to follow the moves through, from 1; 0 every one
     bool everyMove = false; // trace: every move worked out listed under each step
+    bool solutionPlan = false; // trace: the planners given the plan the moves make
 };
 
 // Why the outputs the command line names cannot be written, said before

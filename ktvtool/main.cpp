@@ -447,6 +447,9 @@ static void addTrace(CLI::App& app, Options* options) {
     command->add_flag("--every-move", options->everyMove,
                       "under each line, every move the planner works out there, with the features it leads to, "
                       "'advised' where its advisors propose it and '*' for the solution's own");
+    command->add_flag("--solution-plan", options->solutionPlan,
+                      "give the planners the plan the moves make in place of their own: the goals in the order the "
+                      "moves fill them for good, and the squares where boxes stop last before their goal");
     addSolveOptions(command, options);
 }
 

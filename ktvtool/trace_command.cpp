@@ -57,15 +57,17 @@ std::string adviceName(const Board& b, const TraceStep& step, unsigned heard) {
     return said.empty() ? "-" : said;
 }
 
-void printPlan(const Board& b, const PackingPlan& plan) {
-    std::string line = plan.fromPulls ? "plan (from the search from the end):" : "plan (from the goals' layers):";
+void printPlan(const Board& b, const PackingPlan& plan, bool solutionPlan) {
+    std::string line = solutionPlan    ? "plan (from the moves traced):"
+                       : plan.fromPulls ? "plan (from the search from the end):"
+                                        : "plan (from the goals' layers):";
     for (const PlanStep& step : plan.steps)
         line += " " + (step.from == FROM_SINK ? std::string("*") : squareName(b, step.from)) + ">" +
                 squareName(b, step.to);
     printf("%s\n", line.c_str());
 }
 
-void printTrace(const PlayLevel& level, const Board& b, int variant, const Trace& t) {
+void printTrace(const PlayLevel& level, const Board& b, int variant, bool solutionPlan, const Trace& t) {
     const PlannerVariant& v = PLANNER_VARIANT[variant];
     const PlannerResult& run = t.run;
     printf("%s: planner %d: %s after %llu positions; ", level.where.c_str(), variant + 1,
@@ -86,7 +88,7 @@ void printTrace(const PlayLevel& level, const Board& b, int variant, const Trace
             counts += (counts.empty() ? "" : ", ") + std::to_string(left[why]) + " by " + leftOutName(LeftOut(why));
     if (!counts.empty())
         printf("moves of the solution left out: %s\n", counts.c_str());
-    printPlan(b, t.plan);
+    printPlan(b, t.plan, solutionPlan);
     printf("%4s %-9s %6s %-12s %-12s %-12s %5s %5s %6s %6s %9s  %s\n", "move", "box", "pushes", "before",
            "cell", "after", "moves", "ahead", "weight", "stored", "waiting", "advisors; left out by");
     for (size_t k = 0; k < t.steps.size(); ++k) {
@@ -140,10 +142,10 @@ int traceCommand(const Options& options) {
                           plannerShare(std::min(options.solving.memoryBytes, solverMostMemory())) / PLANNER_VARIANTS,
                           solverNow(), &stop, nullptr, nullptr, nullptr};
         Trace trace;
-        traceAgainst(run, moves, options.everyMove, &trace);
+        traceAgainst(run, moves, options.everyMove, options.solutionPlan, &trace);
         if (!trace.problem.empty())
             fprintf(stderr, "ktvtool: %s: %s\n", level.where.c_str(), trace.problem.c_str());
-        printTrace(level, board, variant, trace);
+        printTrace(level, board, variant, options.solutionPlan, trace);
         if (trace.provedLost >= 0)
             status = 1;
     }

@@ -387,6 +387,22 @@ bool unpackAll(Unpacking& u, const Board& b, bool joined) {
     return found;
 }
 
+// The goals' order and the parking squares before each, read off the steps.
+void rankSteps(const Board& b, PackingPlan* plan) {
+    plan->goalOrder.clear();
+    plan->goalRank.assign(b.squares, -1);
+    plan->parkBefore.assign(1, {});
+    for (const PlanStep& step : plan->steps) {
+        if (b.goal[step.to] && plan->goalRank[step.to] < 0) {
+            plan->goalRank[step.to] = int(plan->goalOrder.size());
+            plan->goalOrder.push_back(step.to);
+            plan->parkBefore.push_back({});
+        } else if (!b.goal[step.to]) {
+            plan->parkBefore.back().push_back(step.to);
+        }
+    }
+}
+
 }  // namespace
 
 void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
@@ -423,20 +439,38 @@ void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::st
     }
     if (!plan->fromPulls)
         orderByLayers(b, plan);
-    plan->goalOrder.clear();
-    plan->goalRank.assign(b.squares, -1);
-    plan->parkBefore.assign(1, {});
-    for (const PlanStep& step : plan->steps) {
-        if (b.goal[step.to] && plan->goalRank[step.to] < 0) {
-            plan->goalRank[step.to] = int(plan->goalOrder.size());
-            plan->goalOrder.push_back(step.to);
-            plan->parkBefore.push_back({});
-        } else if (!b.goal[step.to]) {
-            plan->parkBefore.back().push_back(step.to);
-        }
-    }
+    rankSteps(b, plan);
 }
 
+void planFromSolution(const Board& b, const std::vector<SolutionMove>& moves, PackingPlan* plan) {
+    // Which box each move takes, the boxes numbered by their start squares,
+    // and each box's last move.
+    std::vector<int> boxOn(b.squares, -1), boxOf(moves.size()), lastMove(b.boxes.size(), -1);
+    for (size_t i = 0; i < b.boxes.size(); ++i)
+        boxOn[b.boxes[i]] = int(i);
+    for (size_t k = 0; k < moves.size(); ++k) {
+        boxOf[k] = boxOn[moves[k].from];
+        boxOn[moves[k].from] = -1;
+        boxOn[moves[k].to] = boxOf[k];
+        lastMove[size_t(boxOf[k])] = int(k);
+    }
+    std::vector<int> nextMove(moves.size(), -1), laterOfBox(b.boxes.size(), -1);
+    for (size_t k = moves.size(); k-- > 0;) {
+        nextMove[k] = laterOfBox[size_t(boxOf[k])];
+        laterOfBox[size_t(boxOf[k])] = int(k);
+    }
+    plan->steps.clear();
+    for (size_t k = 0; k < moves.size(); ++k) {
+        int box = boxOf[k];
+        bool last = lastMove[size_t(box)] == int(k);
+        bool beforeLast = nextMove[k] >= 0 && lastMove[size_t(box)] == nextMove[k];
+        if ((last && b.goal[moves[k].to]) || (beforeLast && !b.goal[moves[k].to]))
+            plan->steps.push_back({moves[k].from, moves[k].to});
+    }
+    plan->fromPulls = true;
+    plan->nodes = 0;
+    rankSteps(b, plan);
+}
 
 int packedInOrder(const PackingPlan& plan, const std::vector<uint8_t>& hasBox) {
     int packed = 0;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "solver/board/board.h"
+#include "solver/plan/moves.h"
 
 const uint16_t FROM_SINK = 0xFFFF;
 
@@ -51,6 +52,11 @@ struct PackingPlan {
 // straight from the goals' layers.
 void planPacking(const Board& board, bool pulls, uint64_t mostNodes, std::chrono::steady_clock::time_point deadline,
                  const std::atomic<bool>* stop, PackingPlan* plan);
+// The plan a solution makes: its goals in the order its moves fill them
+// for good, and before each, the squares off the goals where boxes make
+// their last stop before their own goal. To see how a planner does with a
+// plan that works (ktvtool trace), not for solving.
+void planFromSolution(const Board& board, const std::vector<SolutionMove>& moves, PackingPlan* plan);
 // How many goals are filled along the order, the first empty one ending
 // the count, with boxes on the squares marked in `hasBox`.
 int packedInOrder(const PackingPlan& plan, const std::vector<uint8_t>& hasBox);

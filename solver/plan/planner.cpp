@@ -513,8 +513,9 @@ bool searchForward(Planner& p, PlannerResult* result) {
     return false;
 }
 
-// Plans and searches, leaving the planner as its search ended.
-void planAndSearch(Planner& p, const PlannerRun& run, PlannerResult* result) {
+// Plans and searches, leaving the planner as its search ended; the plan
+// `known` moves make stands in for its own where they are given.
+void planAndSearch(Planner& p, const PlannerRun& run, const std::vector<SolutionMove>* known, PlannerResult* result) {
     result->solved = false;
     result->pushes = 0;
     result->positions = 0;
@@ -524,7 +525,10 @@ void planAndSearch(Planner& p, const PlannerRun& run, PlannerResult* result) {
     double planSeconds = run.request->seconds > 0 ? run.request->seconds * PLAN_SHARE : 10;
     auto deadline = run.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                     std::chrono::duration<double>(planSeconds));
-    planPacking(*run.board, run.variant.fromPulls, PLAN_NODES, deadline, run.stop, &p.plan);
+    if (known)
+        planFromSolution(*run.board, *known, &p.plan);
+    else
+        planPacking(*run.board, run.variant.fromPulls, PLAN_NODES, deadline, run.stop, &p.plan);
     result->plan = p.plan;
     // A goal shut in may open again once the box on the goal before it
     // moves off: where leaving such moves out left no move at all, the
@@ -551,7 +555,7 @@ void planAndSearch(Planner& p, const PlannerRun& run, PlannerResult* result) {
 
 void runPlanner(const PlannerRun& run, PlannerResult* result) {
     Planner p;
-    planAndSearch(p, run, result);
+    planAndSearch(p, run, nullptr, result);
     if (p.solution != NONE && spell(p, &result->solution, &result->pushes))
         result->solved = replaySolution(*run.rows, result->solution).solved;
     releaseTable(p.table);
@@ -626,7 +630,7 @@ LeftOut whyNotWorkedOut(Planner& p, const Node& node, const uint16_t* boxes, int
 
 }  // namespace
 
-void traceAgainst(const PlannerRun& run, const std::string& moves, bool everyMove, Trace* trace) {
+void traceAgainst(const PlannerRun& run, const std::string& moves, bool everyMove, bool solutionPlan, Trace* trace) {
     const Board& b = *run.board;
     trace->steps.clear();
     trace->parted = trace->provedLost = -1;
@@ -634,7 +638,7 @@ void traceAgainst(const PlannerRun& run, const std::string& moves, bool everyMov
     if (!solutionMoves(b, moves, &solution, &trace->problem))
         return;
     Planner ran;
-    planAndSearch(ran, run, &trace->run);
+    planAndSearch(ran, run, solutionPlan ? &solution : nullptr, &trace->run);
     trace->run.solved = ran.solution != NONE;
     trace->plan = ran.plan;
     // The path followed in a planner of its own, its table holding only the

@@ -172,5 +172,6 @@ struct Trace {
 
 // Follows `moves` (l u r d, either case) through the planner `run`, which
 // first runs for its limits; with `everyMove`, each step keeps every move
-// the planner works out there.
-void traceAgainst(const PlannerRun& run, const std::string& moves, bool everyMove, Trace* trace);
+// the planner works out there; with `solutionPlan`, the planner runs and
+// is followed with the plan the moves make (planFromSolution), not its own.
+void traceAgainst(const PlannerRun& run, const std::string& moves, bool everyMove, bool solutionPlan, Trace* trace);

@@ -57,3 +57,13 @@ TEST_F(Trace, EveryMoveListsTheMovesWorkedOutUnderEachStep) {
     run = ktvtool("trace " + path("bay.txt") + " " + DEEPEST_FIRST + " --planner 1 --time-limit 1");
     EXPECT_EQ(std::string::npos, run.out.find("             * ")) << run.out;
 }
+
+TEST_F(Trace, SolutionPlanGivesThePlannersThePlanTheMovesMake) {
+    writeText("bay.txt", BAY);
+    ToolRun run = ktvtool("trace " + path("bay.txt") + " " + DEEPEST_FIRST + " --planner 1 --time-limit 1 --solution-plan");
+    ASSERT_EQ(0, run.status) << run.err;
+    // Each box from its own square, where the planner's own plan takes any.
+    EXPECT_NE(std::string::npos, run.out.find("\nplan (from the moves traced): c3>c7 d3>c6 e3>c5\n")) << run.out;
+    run = ktvtool("trace " + path("bay.txt") + " " + DEEPEST_FIRST + " --planner 1 --time-limit 1");
+    EXPECT_NE(std::string::npos, run.out.find("\nplan (from the search from the end): *>c7 *>c6 *>c5\n")) << run.out;
+}

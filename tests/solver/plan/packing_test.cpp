@@ -145,3 +145,37 @@ TEST(PackingPlan, ParksEachBoxOnceWhereTheSearchFromTheEndWanders) {
     EXPECT_EQ(plan.goalOrder.size(), board.goals.size());
     EXPECT_EQ(parked, 10);
 }
+
+// The plan a solution makes: a box that stops off the goals and moves on
+// to its goal later parks there before the goal filled next; a goal a box
+// only passes through is no step of it.
+TEST(PackingPlan, ReadsTheGoalsAndParkingsOffASolution) {
+    struct Case {
+        Rows rows;
+        std::vector<std::pair<int, int>> goals;  // row, column, first filled first
+    } cases[] = {
+        {{"#########", "#.  $   #", "#   @ $.#", "#########"}, {{2, 7}, {1, 1}}},
+        {{"#########", "#. .$   #", "#   @ $.#", "#########"}, {{2, 7}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        Board board = measured(c.rows);
+        std::vector<SolutionMove> moves;
+        std::string problem;
+        // The box beside the player left onto the third column, the other
+        // box home, then the first on to the far left.
+        ASSERT_TRUE(solutionMoves(board, "ruLdrRullLL", &moves, &problem)) << problem;
+        ASSERT_EQ(moves.size(), 3u);
+        PackingPlan plan;
+        planFromSolution(board, moves, &plan);
+        std::vector<uint16_t> order;
+        for (const auto& g : c.goals)
+            order.push_back(uint16_t(squareAt(board, g.first, g.second)));
+        EXPECT_EQ(plan.goalOrder, order);
+        bool parks = !board.goal[squareAt(board, 1, 3)];
+        ASSERT_EQ(plan.parkBefore.size(), 3u);
+        EXPECT_EQ(plan.parkBefore[0], parks ? std::vector<uint16_t>{uint16_t(squareAt(board, 1, 3))}
+                                            : std::vector<uint16_t>{});
+        EXPECT_TRUE(plan.parkBefore[1].empty());
+        EXPECT_EQ(plan.steps.size(), parks ? 3u : 2u);
+    }
+}

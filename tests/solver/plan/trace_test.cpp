@@ -17,7 +17,7 @@ Trace traced(const Board& board, const std::string& moves) {
     PlannerRun run = {PLANNER_VARIANT[0], &board, &BAY, &request, uint64_t(64) << 20, std::chrono::steady_clock::now(),
                       &stop, nullptr, nullptr, nullptr};
     Trace trace;
-    traceAgainst(run, moves, false, &trace);
+    traceAgainst(run, moves, false, false, &trace);
     return trace;
 }
 

@@ -145,7 +145,7 @@ TEST(KnownSolutions, NoPlannerProvesTheirBoxMovesLost) {
             PlannerRun run = {PLANNER_VARIANT[2], &board, &rows, &request, uint64_t(64) << 20,
                               std::chrono::steady_clock::now(), &stop, nullptr, nullptr, nullptr};
             Trace trace;
-            traceAgainst(run, each.second, false, &trace);
+            traceAgainst(run, each.second, false, false, &trace);
             ASSERT_EQ(trace.problem, "") << name << " level " << each.first;
             EXPECT_EQ(trace.provedLost, -1) << name << " level " << each.first << ": "
                                            << (trace.provedLost >= 0 ? leftOutName(trace.steps[trace.provedLost].left) : "");
