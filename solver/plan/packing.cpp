@@ -459,7 +459,11 @@ void planFromSolution(const Board& b, const std::vector<SolutionMove>& moves, Pa
         nextMove[k] = laterOfBox[size_t(boxOf[k])];
         laterOfBox[size_t(boxOf[k])] = int(k);
     }
+    // A box that starts on a goal and never moves fills it first.
     plan->steps.clear();
+    for (size_t i = 0; i < b.boxes.size(); ++i)
+        if (lastMove[i] < 0 && b.goal[b.boxes[i]])
+            plan->steps.push_back({b.boxes[i], b.boxes[i]});
     for (size_t k = 0; k < moves.size(); ++k) {
         int box = boxOf[k];
         bool last = lastMove[size_t(box)] == int(k);

@@ -148,7 +148,8 @@ TEST(PackingPlan, ParksEachBoxOnceWhereTheSearchFromTheEndWanders) {
 
 // The plan a solution makes: a box that stops off the goals and moves on
 // to its goal later parks there before the goal filled next; a goal a box
-// only passes through is no step of it.
+// only passes through is no step of it; one whose box never moves is
+// filled first.
 TEST(PackingPlan, ReadsTheGoalsAndParkingsOffASolution) {
     struct Case {
         Rows rows;
@@ -156,6 +157,7 @@ TEST(PackingPlan, ReadsTheGoalsAndParkingsOffASolution) {
     } cases[] = {
         {{"#########", "#.  $   #", "#   @ $.#", "#########"}, {{2, 7}, {1, 1}}},
         {{"#########", "#. .$   #", "#   @ $.#", "#########"}, {{2, 7}, {1, 1}}},
+        {{"#########", "#.  $   #", "#   @ $.#", "#*      #", "#########"}, {{3, 1}, {2, 7}, {1, 1}}},
     };
     for (const Case& c : cases) {
         Board board = measured(c.rows);
@@ -172,10 +174,11 @@ TEST(PackingPlan, ReadsTheGoalsAndParkingsOffASolution) {
             order.push_back(uint16_t(squareAt(board, g.first, g.second)));
         EXPECT_EQ(plan.goalOrder, order);
         bool parks = !board.goal[squareAt(board, 1, 3)];
-        ASSERT_EQ(plan.parkBefore.size(), 3u);
-        EXPECT_EQ(plan.parkBefore[0], parks ? std::vector<uint16_t>{uint16_t(squareAt(board, 1, 3))}
-                                            : std::vector<uint16_t>{});
-        EXPECT_TRUE(plan.parkBefore[1].empty());
-        EXPECT_EQ(plan.steps.size(), parks ? 3u : 2u);
+        size_t before = order.size() - 2;  // the goals filled before the moves'
+        ASSERT_EQ(plan.parkBefore.size(), order.size() + 1);
+        EXPECT_EQ(plan.parkBefore[before], parks ? std::vector<uint16_t>{uint16_t(squareAt(board, 1, 3))}
+                                                 : std::vector<uint16_t>{});
+        EXPECT_TRUE(plan.parkBefore[before + 1].empty());
+        EXPECT_EQ(plan.steps.size(), order.size() + (parks ? 1u : 0u));
     }
 }
