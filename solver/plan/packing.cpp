@@ -444,30 +444,27 @@ void planPacking(const Board& b, bool pulls, uint64_t mostNodes, std::chrono::st
 
 void planFromSolution(const Board& b, const std::vector<SolutionMove>& moves, PackingPlan* plan) {
     // Which box each move takes, the boxes numbered by their start squares,
-    // and each box's last move.
-    std::vector<int> boxOn(b.squares, -1), boxOf(moves.size()), lastMove(b.boxes.size(), -1);
+    // and the same box's next move, -1 after its last.
+    std::vector<int> boxOn(b.squares, -1), boxOf(moves.size()), nextMove(moves.size()), firstMove(b.boxes.size(), -1);
     for (size_t i = 0; i < b.boxes.size(); ++i)
         boxOn[b.boxes[i]] = int(i);
     for (size_t k = 0; k < moves.size(); ++k) {
         boxOf[k] = boxOn[moves[k].from];
         boxOn[moves[k].from] = -1;
         boxOn[moves[k].to] = boxOf[k];
-        lastMove[size_t(boxOf[k])] = int(k);
     }
-    std::vector<int> nextMove(moves.size(), -1), laterOfBox(b.boxes.size(), -1);
     for (size_t k = moves.size(); k-- > 0;) {
-        nextMove[k] = laterOfBox[size_t(boxOf[k])];
-        laterOfBox[size_t(boxOf[k])] = int(k);
+        nextMove[k] = firstMove[size_t(boxOf[k])];
+        firstMove[size_t(boxOf[k])] = int(k);
     }
     // A box that starts on a goal and never moves fills it first.
     plan->steps.clear();
     for (size_t i = 0; i < b.boxes.size(); ++i)
-        if (lastMove[i] < 0 && b.goal[b.boxes[i]])
+        if (firstMove[i] < 0 && b.goal[b.boxes[i]])
             plan->steps.push_back({b.boxes[i], b.boxes[i]});
     for (size_t k = 0; k < moves.size(); ++k) {
-        int box = boxOf[k];
-        bool last = lastMove[size_t(box)] == int(k);
-        bool beforeLast = nextMove[k] >= 0 && lastMove[size_t(box)] == nextMove[k];
+        bool last = nextMove[k] < 0;
+        bool beforeLast = !last && nextMove[size_t(nextMove[k])] < 0;
         if ((last && b.goal[moves[k].to]) || (beforeLast && !b.goal[moves[k].to]))
             plan->steps.push_back({moves[k].from, moves[k].to});
     }
